@@ -1,0 +1,55 @@
+#pragma once
+
+#include "UniqueHandle.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class TRegDataType : std::uint8_t { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
+
+// Access to one registry key at a time below a root key. Opening never raises: a failed open
+// gives false and leaves the registry's status code in GetLastError. Reads and writes of values
+// raise ERegistryException.
+class TRegistry {
+public:
+    TRegistry() : TRegistry(KEY_ALL_ACCESS) {}
+    explicit TRegistry(REGSAM access) noexcept : access_(access) {}
+
+    HKEY RootKey() const noexcept { return rootKey_; }
+    void SetRootKey(HKEY root) noexcept;
+    REGSAM Access() const noexcept { return access_; }
+    HKEY CurrentKey() const noexcept { return currentKey_.get(); }
+
+    // A path with a leading backslash is taken from the root, any other from the current key.
+    bool OpenKey(std::wstring_view path, bool canCreate);
+    bool OpenKeyReadOnly(std::wstring_view path);
+    void CloseKey() noexcept { currentKey_.reset(); }
+
+    TRegDataType GetDataType(const std::wstring& name) const;
+    int GetDataSize(const std::wstring& name) const;
+
+    std::wstring ReadString(const std::wstring& name) const;
+    std::int32_t ReadInteger(const std::wstring& name) const;
+    // Reads a binary value into room of the given size; gives the count of bytes read.
+    int ReadBinaryData(const std::wstring& name, void* buffer, int size) const;
+
+    void WriteString(const std::wstring& name, const std::wstring& text);
+    void WriteExpandString(const std::wstring& name, const std::wstring& text);
+    void WriteInteger(const std::wstring& name, std::int32_t value);
+    void WriteBinaryData(const std::wstring& name, const void* data, int size);
+
+private:
+    struct Base {
+        HKEY key;
+        std::wstring path;
+    };
+    Base Resolve(std::wstring_view path) const;
+    bool Open(HKEY base, const std::wstring& path, REGSAM access);
+    bool Adopt(LONG status, HKEY key);
+    void WriteData(const std::wstring& name, DWORD type, const void* data, DWORD size);
+
+    HKEY rootKey_ = HKEY_CURRENT_USER;
+    REGSAM access_;
+    UniqueHkey currentKey_;
+};

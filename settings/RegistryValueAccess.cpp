@@ -1,0 +1,107 @@
+#include "RegistryValueAccess.h"
+
+#include "frame/Exception.h"
+#include "frame/Registry.h"
+#include "frame/SystemMessage.h"
+#include "frame/VariantConversion.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Binary data travels as one character per byte: a value read and written back is unchanged.
+std::wstring BytesAsText(const std::vector<unsigned char>& bytes)
+{
+    return std::wstring(bytes.begin(), bytes.end());
+}
+
+std::vector<unsigned char> TextAsBytes(const std::wstring& text)
+{
+    std::vector<unsigned char> bytes;
+    bytes.reserve(text.size());
+    for (wchar_t c : text)
+        bytes.push_back(static_cast<unsigned char>(c & 0xFF));
+    return bytes;
+}
+
+std::int32_t RegistryValueAsInteger(const RegistryValue& value)
+{
+    if (auto integer = std::get_if<std::int32_t>(&value))
+        return *integer;
+    return VariantTextToInteger(std::get<std::wstring>(value));
+}
+
+std::optional<RegistryValue> ReadBinaryAsText(const TRegistry& registry, const std::wstring& name)
+{
+    const int size = registry.GetDataSize(name);
+    if (size < 0)
+        return std::nullopt;
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    if (registry.ReadBinaryData(name, bytes.data(), size) != size)
+        return std::nullopt;
+    return BytesAsText(bytes);
+}
+
+std::optional<RegistryValue> ReadByKind(const TRegistry& registry, const std::wstring& name)
+{
+    switch (registry.GetDataType(name)) {
+    case TRegDataType::rdString:
+    case TRegDataType::rdExpandString: return registry.ReadString(name);
+    case TRegDataType::rdInteger: return registry.ReadInteger(name);
+    case TRegDataType::rdBinary: return ReadBinaryAsText(registry, name);
+    case TRegDataType::rdUnknown: break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::wstring RegistryValueAsText(const RegistryValue& value)
+{
+    if (auto text = std::get_if<std::wstring>(&value))
+        return *text;
+    return std::to_wstring(std::get<std::int32_t>(value));
+}
+
+RegistryValue ReadRegistryValue(HKEY root, std::wstring_view keyPath, const std::wstring& valueName)
+{
+    TRegistry registry(KEY_QUERY_VALUE);
+    registry.SetRootKey(root);
+    if (!registry.OpenKeyReadOnly(keyPath))
+        throw Exception(SysErrorMessage(GetLastError()));
+    if (auto value = ReadByKind(registry, valueName))
+        return std::move(*value);
+    throw Exception(SysErrorMessage(ERROR_CANTREAD));
+}
+
+void WriteRegistryValue(HKEY root, std::wstring_view keyPath, const std::wstring& valueName,
+                        RegistryDataKind kind, const RegistryValue& value)
+{
+    const bool keepStoredKind = kind == RegistryDataKind::Unknown;
+    TRegistry registry(keepStoredKind ? KEY_WRITE | KEY_QUERY_VALUE : KEY_WRITE);
+    registry.SetRootKey(root);
+    if (!registry.OpenKey(keyPath, true))
+        throw Exception(SysErrorMessage(GetLastError()));
+    if (keepStoredKind)
+        kind = static_cast<RegistryDataKind>(registry.GetDataType(valueName));
+
+    switch (kind) {
+    case RegistryDataKind::String:
+        registry.WriteString(valueName, RegistryValueAsText(value));
+        return;
+    case RegistryDataKind::ExpandString:
+        registry.WriteExpandString(valueName, RegistryValueAsText(value));
+        return;
+    case RegistryDataKind::Integer:
+        registry.WriteInteger(valueName, RegistryValueAsInteger(value));
+        return;
+    case RegistryDataKind::Binary: {
+        const std::vector<unsigned char> bytes = TextAsBytes(RegistryValueAsText(value));
+        registry.WriteBinaryData(valueName, bytes.data(), static_cast<int>(bytes.size()));
+        return;
+    }
+    default:
+        throw Exception(SysErrorMessage(ERROR_CANTWRITE));
+    }
+}

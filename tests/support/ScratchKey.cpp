@@ -1,0 +1,97 @@
+#include "ScratchKey.h"
+
+#include <sddl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+std::wstring Widen(const char* text)
+{
+    return std::wstring(text, text + std::strlen(text));
+}
+
+void SetSecurity(HKEY key, const wchar_t* sddl)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
+        throw std::runtime_error("bad security descriptor");
+    LONG status = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor);
+    LocalFree(descriptor);
+    if (status != ERROR_SUCCESS)
+        throw std::runtime_error("RegSetKeySecurity failed");
+}
+
+} // namespace
+
+ScratchKey::ScratchKey()
+{
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    path_ = L"Software\\KorvaneTests\\" + Widen(test->test_suite_name()) + L"." + Widen(test->name());
+    for (wchar_t& c : path_)
+        if (c == L'/')
+            c = L'_';
+    RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | WRITE_DAC,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create scratch key");
+    key_.reset(key);
+}
+
+ScratchKey::~ScratchKey()
+{
+    // The handle was opened with WRITE_DAC before any lock-down, so it can always undo it.
+    SetSecurity(key_.get(), L"D:(A;OICI;KA;;;WD)");
+    key_.reset();
+    RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KorvaneTests");
+}
+
+void ScratchKey::Set(const std::wstring& name, DWORD type, const void* data, DWORD size) const
+{
+    if (RegSetValueExW(key_.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
+        throw std::runtime_error("RegSetValueExW failed");
+}
+
+void ScratchKey::SetString(const std::wstring& name, const std::wstring& text, DWORD type) const
+{
+    Set(name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+}
+
+std::optional<ScratchKey::Stored> ScratchKey::Get(const std::wstring& name) const
+{
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    Stored stored{type, std::vector<BYTE>(size)};
+    if (RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, stored.data.data(), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    stored.data.resize(size);
+    return stored;
+}
+
+DWORD ScratchKey::SubkeyCount() const
+{
+    DWORD count = 0;
+    RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr, nullptr);
+    return count;
+}
+
+void ScratchKey::MakeReadOnly() const
+{
+    SetSecurity(key_.get(), L"D:P(A;OICI;KR;;;WD)");
+}
+
+HKEY NextKeyHandle()
+{
+    HKEY key = nullptr;
+    RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key);
+    UniqueHkey owned(key);
+    return key;
+}

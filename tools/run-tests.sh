@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the launcher and its tests and runs them all under Wine.
+set -euo pipefail
+here=$(dirname "$0")
+"$here/bootstrap.sh"
+. "$here/wine-env.sh"
+
+# The shipped launcher is always the 32-bit build.
+korvane_configure "$korvane_root/build/product" i686
+cmake --build "$korvane_root/build/product" -j2 --target KorvaneLauncher
+
+korvane_configure "$korvane_build" "$KORVANE_ARCH"
+cmake --build "$korvane_build" -j2
+korvane_prefix
+trap korvane_stop EXIT
+korvane_display
+cd "$korvane_build"
+ctest --output-on-failure -j2 "$@"

@@ -1,0 +1,63 @@
+# Sourced: the build folder of this machine and its private Wine world.
+#   korvane_build  the build folder (build/i686 or build/x86_64)
+#   WINEPREFIX, HOME  inside it, so that nothing touches the real home
+#   korvane_wine   the Wine loader that runs what the build makes
+korvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Wine runs 32-bit programs through a 32-bit Linux loader. Where the kernel cannot start such
+# programs ("Exec format error"), the same sources are built for x86_64 and run by 64-bit Wine.
+if [ -z "${KORVANE_ARCH:-}" ]; then
+    if /usr/lib/wine/wine --version >/dev/null 2>&1; then KORVANE_ARCH=i686; else KORVANE_ARCH=x86_64; fi
+fi
+korvane_build=${KORVANE_BUILD:-$korvane_root/build/$KORVANE_ARCH}
+if [ "$KORVANE_ARCH" = i686 ]; then
+    korvane_wine=/usr/lib/wine/wine
+else
+    korvane_wine=/usr/lib/wine/wine64
+    export WINELOADER=$korvane_wine
+fi
+
+export WINEPREFIX=$korvane_build/wine/prefix
+export HOME=$korvane_build/wine/home
+export WINEDEBUG=-all
+# No Mono or Gecko installer: there is no network, and nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+korvane_configure() { # $1 = build folder, $2 = processor
+    cmake -S "$korvane_root" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$korvane_root/cmake/mingw.cmake" \
+        -DKORVANE_ARCH="$2" >/dev/null
+}
+
+korvane_prefix() {
+    mkdir -p "$HOME" "$WINEPREFIX"
+    (
+        flock 9
+        [ -f "$WINEPREFIX/.ready" ] && exit 0
+        "$korvane_wine" wineboot -i >/dev/null 2>&1
+        /usr/lib/wine/wineserver -w
+        # With the "System" bitmap font the window's text measures 16 pixels, as it does on Windows.
+        cp /usr/share/wine/fonts/vgasys.fon "$WINEPREFIX/drive_c/windows/Fonts/"
+        touch "$WINEPREFIX/.ready"
+    ) 9>"$WINEPREFIX.lock"
+}
+
+korvane_xvfb_pid=""
+korvane_display() { # starts Xvfb on a free display when there is none
+    [ -n "${DISPLAY:-}" ] && return 0
+    local n=90
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    korvane_xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+    echo "Xvfb did not start" >&2
+    return 1
+}
+
+korvane_stop() { # ends this prefix's Wine server and the Xvfb started here, nothing else
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    if [ -n "$korvane_xvfb_pid" ]; then
+        kill "$korvane_xvfb_pid" 2>/dev/null || true
+        wait "$korvane_xvfb_pid" 2>/dev/null || true
+    fi
+}
