@@ -1,6 +1,17 @@
-#include <windows.h>
+#include "MainForm.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+#include "frame/Application.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
+    TApplication application(instance);
+    application.SetTitle(L"Korvane : Launcher");
+    try {
+        MainForm = &application.CreateForm<TMainForm>();
+    } catch (...) {
+        application.HandleException();
+        return 1;
+    }
+    application.Run();
     return 0;
 }

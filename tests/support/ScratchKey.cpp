@@ -27,13 +27,24 @@ void SetSecurity(HKEY key, const wchar_t* sddl)
 
 } // namespace
 
-ScratchKey::ScratchKey()
+namespace {
+
+std::wstring TestKeyPath()
 {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    path_ = L"Software\\KorvaneTests\\" + Widen(test->test_suite_name()) + L"." + Widen(test->name());
-    for (wchar_t& c : path_)
+    std::wstring path = L"Software\\KorvaneTests\\" + Widen(test->test_suite_name()) + L"." + Widen(test->name());
+    for (wchar_t& c : path)
         if (c == L'/')
             c = L'_';
+    return path;
+}
+
+} // namespace
+
+ScratchKey::ScratchKey() : ScratchKey(TestKeyPath()) {}
+
+ScratchKey::ScratchKey(std::wstring path) : path_(std::move(path))
+{
     RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | WRITE_DAC,

@@ -11,7 +11,8 @@
 // A fresh key below HKCU for one test, removed with everything below it when the test ends.
 class ScratchKey {
 public:
-    ScratchKey();
+    ScratchKey();                          // named after the running test
+    explicit ScratchKey(std::wstring path); // a given path below HKCU
     ~ScratchKey();
     ScratchKey(const ScratchKey&) = delete;
     ScratchKey& operator=(const ScratchKey&) = delete;
@@ -26,6 +27,7 @@ public:
     struct Stored {
         DWORD type;
         std::vector<BYTE> data;
+        bool operator==(const Stored&) const = default;
     };
     std::optional<Stored> Get(const std::wstring& name) const;
     DWORD SubkeyCount() const;

@@ -1,0 +1,41 @@
+#include "MainForm.h"
+
+#include "LanguageTable.h"
+#include "MainFormDescription.h"
+#include "frame/Registry.h"
+#include "settings/RegistryValueAccess.h"
+
+TMainForm* MainForm = nullptr;
+
+TMainForm::TMainForm()
+    : TForm(kMainFormDescription),
+      Button1(&FindComponent<TButton>(L"Button1")),
+      Label1(&FindComponent<TLabel>(L"Label1")),
+      Image1(&FindComponent<TImage>(L"Image1")),
+      Language(&FindComponent<TComboBoxEx>(L"Language"))
+{
+}
+
+void TMainForm::FormCreate(TObject&)
+{
+    const RegistryValue defaultCode = std::wstring(kDefaultLanguageCode);
+    {
+        // Only a key that is really missing means a first run: a key that exists but refuses full
+        // access still holds the player's choice, which the default must not overwrite.
+        TRegistry registry;
+        registry.SetRootKey(HKEY_CURRENT_USER);
+        if (!registry.OpenKey(kLanguageKeyPath, false) && GetLastError() == ERROR_FILE_NOT_FOUND)
+            WriteRegistryValue(HKEY_CURRENT_USER, L"Software\\Korvane", kLanguageValueName,
+                               RegistryDataKind::String, defaultCode);
+    }
+    Language->SetItemIndex(0);
+    const std::wstring stored =
+        RegistryValueAsText(ReadRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName));
+    if (stored.empty()) {
+        WriteRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName, RegistryDataKind::String,
+                           defaultCode);
+        return;
+    }
+    if (auto position = LanguagePositionOf(stored))
+        Language->SetItemIndex(*position);
+}

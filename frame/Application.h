@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Form.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The program's application object: its title and icon, its forms, the message loop and the
+// error box for errors that event handlers let out.
+class TApplication {
+public:
+    explicit TApplication(HINSTANCE instance);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    const std::wstring& Title() const noexcept { return title_; }
+    void SetTitle(std::wstring title) { title_ = std::move(title); }
+    HICON Icon() const noexcept { return icon_; }
+    HICON SmallIcon() const noexcept { return smallIcon_; }
+
+    // Makes a form, hidden; the first one made is the main form. Its creation handler runs last.
+    template <typename Form>
+    Form& CreateForm();
+    TForm* MainForm() const noexcept { return mainForm_; }
+
+    // Shows the main form and handles messages until Terminate.
+    void Run();
+    // Ends the message loop once the running handler returns; no message after it is handled.
+    void Terminate() noexcept;
+
+    // Shows the error in flight in the error box; called inside a catch block.
+    void HandleException() noexcept;
+
+private:
+    std::wstring title_;
+    HICON icon_;
+    HICON smallIcon_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+// The one application object, as event handlers and forms reach it.
+extern TApplication* Application;
+
+template <typename Form>
+Form& TApplication::CreateForm()
+{
+    auto form = std::make_unique<Form>();
+    Form& created = *form;
+    if (!mainForm_)
+        mainForm_ = &created;
+    forms_.push_back(std::move(form));
+    created.DoCreate();
+    return created;
+}

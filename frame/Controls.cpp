@@ -1,0 +1,139 @@
+#include "Controls.h"
+
+#include "Exception.h"
+#include "GdiGuards.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr wchar_t kImageClass[] = L"TImage";
+
+HWND CreateChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, const TControlPlace& place,
+                 int height, void* parameter = nullptr)
+{
+    HWND window = CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, place.bounds.left,
+                                  place.bounds.top, place.bounds.right - place.bounds.left, height, place.parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+                                  GetModuleHandleW(nullptr), parameter);
+    if (!window)
+        throw Exception(L"Cannot create the window's controls");
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(place.font), FALSE);
+    return window;
+}
+
+int HeightOf(const RECT& bounds)
+{
+    return bounds.bottom - bounds.top;
+}
+
+std::span<const std::uint8_t> Resource(const wchar_t* name)
+{
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC resource = FindResourceW(module, name, MAKEINTRESOURCEW(10)); // RT_RCDATA
+    HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data)
+        throw Exception(L"The program's picture is missing");
+    return {static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)};
+}
+
+} // namespace
+
+TLabel::TLabel(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)
+{
+    handle_ = CreateChild(WC_STATICW, settings.text, SS_LEFT | SS_NOPREFIX, place, HeightOf(place.bounds));
+}
+
+TButton::TButton(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)
+{
+    handle_ = CreateChild(WC_BUTTONW, settings.text, BS_PUSHBUTTON | WS_TABSTOP, place, HeightOf(place.bounds));
+}
+
+void TButton::Click()
+{
+    if (OnClick)
+        OnClick(*this);
+}
+
+TComboBoxEx::TComboBoxEx(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)
+{
+    // A drop-down combo's window height is that of its open list; the closed field's height
+    // follows from the item height of the selection field, set below.
+    const int listHeight = settings.dropDownCount * settings.itemHeight + 2;
+    handle_ = CreateChild(WC_COMBOBOXEXW, nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, place,
+                          HeightOf(place.bounds) + listHeight);
+    HWND combo = reinterpret_cast<HWND>(SendMessageW(handle_, CBEM_GETCOMBOCONTROL, 0, 0));
+    SendMessageW(combo, CB_SETITEMHEIGHT, 0, settings.itemHeight);
+    SendMessageW(combo, CB_SETMINVISIBLE, static_cast<WPARAM>(settings.dropDownCount), 0);
+    SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), HeightOf(place.bounds) - 6);
+    for (const wchar_t* item : settings.items) {
+        COMBOBOXEXITEMW entry{};
+        entry.mask = CBEIF_TEXT;
+        entry.iItem = -1;
+        entry.pszText = const_cast<wchar_t*>(item);
+        SendMessageW(handle_, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&entry));
+    }
+}
+
+int TComboBoxEx::ItemIndex() const
+{
+    return static_cast<int>(SendMessageW(handle_, CB_GETCURSEL, 0, 0));
+}
+
+void TComboBoxEx::SetItemIndex(int index)
+{
+    SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void TImage::Register(HINSTANCE instance)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kImageClass;
+    RegisterClassExW(&windowClass);
+}
+
+TImage::TImage(const TComponentSettings& settings, const TControlPlace& place)
+    : TControl(settings), picture_(DecodeJpeg(Resource(settings.picture)))
+{
+    handle_ = CreateChild(kImageClass, nullptr, 0, place, HeightOf(place.bounds), this);
+}
+
+LRESULT CALLBACK TImage::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    } else if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    } else if (message == WM_PAINT) {
+        if (auto* image = reinterpret_cast<TImage*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+            image->Paint();
+            return 0;
+        }
+    } else if (message == WM_ERASEBKGND) {
+        return 1; // the picture covers the whole control
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void TImage::Paint() const noexcept
+{
+    PaintDc dc(handle_);
+    RECT client{};
+    GetClientRect(handle_, &client);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = picture_.width;
+    info.bmiHeader.biHeight = -picture_.height; // rows top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetStretchBltMode(dc.get(), COLORONCOLOR);
+    StretchDIBits(dc.get(), 0, 0, client.right, client.bottom, 0, 0, picture_.width, picture_.height,
+                  picture_.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}

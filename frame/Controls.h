@@ -1,0 +1,76 @@
+#pragma once
+
+#include "FormDescription.h"
+#include "JpegDecoder.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject& sender)>;
+
+// A child window of a form. The form owns it; the window goes with the form's window.
+class TControl : public TObject {
+public:
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const std::wstring& Name() const noexcept { return name_; }
+    HWND Handle() const noexcept { return handle_; }
+    int TabOrder() const noexcept { return tabOrder_; }
+
+protected:
+    TControl(const TComponentSettings& settings) : name_(settings.name), tabOrder_(settings.tabOrder) {}
+    HWND handle_ = nullptr;
+
+private:
+    std::wstring name_;
+    int tabOrder_;
+};
+
+// Where a control stands in its parent, already scaled.
+struct TControlPlace {
+    HWND parent;
+    int id;
+    RECT bounds;
+    HFONT font;
+};
+
+class TLabel : public TControl {
+public:
+    TLabel(const TComponentSettings& settings, const TControlPlace& place);
+};
+
+class TButton : public TControl {
+public:
+    TButton(const TComponentSettings& settings, const TControlPlace& place);
+    TNotifyEvent OnClick;
+    void Click();
+};
+
+class TComboBoxEx : public TControl {
+public:
+    TComboBoxEx(const TComponentSettings& settings, const TControlPlace& place);
+    // The selected position, -1 for none.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+};
+
+// A picture decoded from the program's resources, drawn stretched to the control.
+class TImage : public TControl {
+public:
+    TImage(const TComponentSettings& settings, const TControlPlace& place);
+    static void Register(HINSTANCE instance);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    void Paint() const noexcept;
+
+    TBitmapPixels picture_;
+};

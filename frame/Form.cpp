@@ -1,0 +1,190 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Exception.h"
+#include "Placement.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr DWORD kSingleBorderStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
+
+int MeasureTextHeight(HFONT font)
+{
+    WindowDc dc(nullptr);
+    SelectedObject selected(dc.get(), font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    return metrics.tmHeight;
+}
+
+int ScreenPixelsPerInch()
+{
+    WindowDc dc(nullptr);
+    return GetDeviceCaps(dc.get(), LOGPIXELSY);
+}
+
+} // namespace
+
+void TForm::CreateWindowFrom(const TWindowSettings& settings)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    if (!GetClassInfoExW(instance, settings.className, &windowClass)) {
+        windowClass.lpfnWndProc = WindowProc;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = Application->Icon();
+        windowClass.hIconSm = Application->SmallIcon();
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = settings.className;
+        if (!RegisterClassExW(&windowClass))
+            throw Exception(L"Cannot register the window class");
+    }
+
+    font_.reset(CreateFontW(MulDiv(settings.fontHeight, ScreenPixelsPerInch(), 96), 0, 0, 0, FW_NORMAL, FALSE,
+                            FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH, settings.fontName));
+    measuredTextHeight_ = MeasureTextHeight(font_.get());
+    designTextHeight_ = settings.designTextHeight;
+
+    RECT outer{0, 0, ScaleToTextHeight(settings.clientWidth, measuredTextHeight_, designTextHeight_),
+               ScaleToTextHeight(settings.clientHeight, measuredTextHeight_, designTextHeight_)};
+    AdjustWindowRectEx(&outer, kSingleBorderStyle, FALSE, 0);
+    HWND window = CreateWindowExW(0, settings.className, settings.caption, kSingleBorderStyle, settings.left,
+                                  settings.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                  nullptr, instance, this);
+    if (!window)
+        throw Exception(L"Cannot create the window");
+    window_.reset(window);
+}
+
+TControl& TForm::AddComponent(const TComponentSettings& settings)
+{
+    const auto scale = [this](int length) {
+        return ScaleToTextHeight(length, measuredTextHeight_, designTextHeight_);
+    };
+    const int left = scale(settings.left);
+    const int top = scale(settings.top);
+    const TControlPlace place{window_.get(), kFirstControlId + static_cast<int>(components_.size()),
+                              {left, top, left + scale(settings.width), top + scale(settings.height)},
+                              font_.get()};
+    std::unique_ptr<TControl> control;
+    switch (settings.componentClass) {
+    case TComponentClass::Label: control = std::make_unique<TLabel>(settings, place); break;
+    case TComponentClass::Image: control = std::make_unique<TImage>(settings, place); break;
+    case TComponentClass::Button: control = std::make_unique<TButton>(settings, place); break;
+    case TComponentClass::ComboBoxEx: control = std::make_unique<TComboBoxEx>(settings, place); break;
+    }
+    components_.push_back(std::move(control));
+    return *components_.back();
+}
+
+// The dialog keys walk the controls in window order: put the focusable ones in tab order.
+void TForm::ArrangeTabOrder()
+{
+    std::vector<TControl*> focusable;
+    for (const auto& component : components_)
+        if (component->TabOrder() >= 0)
+            focusable.push_back(component.get());
+    std::ranges::stable_sort(focusable, {}, &TControl::TabOrder);
+    HWND previous = HWND_TOP;
+    for (TControl* control : focusable) {
+        SetWindowPos(control->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = control->Handle();
+    }
+}
+
+TControl* TForm::ControlOf(HWND window) const
+{
+    for (const auto& component : components_)
+        if (component->Handle() == window)
+            return component.get();
+    return nullptr;
+}
+
+void TForm::Show()
+{
+    if (!placed_) {
+        placed_ = true;
+        RECT outer{};
+        GetWindowRect(window_.get(), &outer);
+        const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                          GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                          GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        const POINT at = DesktopCenter(screen, {outer.right - outer.left, outer.bottom - outer.top});
+        SetWindowPos(window_.get(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ShowWindow(window_.get(), SW_SHOWNORMAL);
+    SetForegroundWindow(window_.get());
+    if (HWND first = GetNextDlgTabItem(window_.get(), nullptr, FALSE))
+        SetFocus(first);
+}
+
+void TForm::Close()
+{
+    SendMessageW(window_.get(), WM_CLOSE, 0, 0);
+}
+
+void TForm::DoCreate() noexcept
+{
+    try {
+        if (onCreate_)
+            onCreate_(*this);
+    } catch (...) {
+        Application->HandleException();
+    }
+}
+
+LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY)
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (!form)
+        return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return form->HandleMessage(window, message, wParam, lParam);
+    } catch (...) {
+        Application->HandleException();
+        return 0;
+    }
+}
+
+LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        HandleCommand(wParam, lParam);
+        return 0;
+    case WM_CLOSE:
+        // Never refused: closing the main form ends the application once the running handler returns.
+        if (Application->MainForm() == this)
+            Application->Terminate();
+        else
+            ShowWindow(window, SW_HIDE);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void TForm::HandleCommand(WPARAM wParam, LPARAM lParam)
+{
+    HWND from = reinterpret_cast<HWND>(lParam);
+    if (!from && LOWORD(wParam) == IDOK) {
+        // Enter, sent by the dialog keys: it presses a button only while that button has the focus.
+        from = GetFocus();
+    } else if (HIWORD(wParam) != BN_CLICKED) {
+        return;
+    }
+    if (auto* button = dynamic_cast<TButton*>(ControlOf(from)))
+        button->Click();
+}

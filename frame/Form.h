@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Controls.h"
+#include "FormDescription.h"
+#include "GdiGuards.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+using UniqueWindow = UniqueHandle<HWND, &DestroyWindow>;
+
+// A top-level window made from a form description. It stays hidden until Show; closing the
+// application's main form ends the application.
+class TForm : public TObject {
+public:
+    template <typename Form>
+    explicit TForm(const TFormDescription<Form>& description);
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    HWND Handle() const noexcept { return window_.get(); }
+    void Show();
+    void Close();
+
+    // Runs the creation handler, once the whole form exists; an error it raises is shown.
+    void DoCreate() noexcept;
+
+    template <typename Component>
+    Component& FindComponent(std::wstring_view name) const;
+
+private:
+    void CreateWindowFrom(const TWindowSettings& settings);
+    TControl& AddComponent(const TComponentSettings& settings);
+    void ArrangeTabOrder();
+    TControl* ControlOf(HWND window) const;
+
+    template <typename Form>
+    TNotifyEvent Bind(TNotifyMethod<Form> method)
+    {
+        return [this, method](TObject& sender) { (static_cast<Form*>(this)->*method)(sender); };
+    }
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void HandleCommand(WPARAM wParam, LPARAM lParam);
+
+    UniqueFont font_;
+    int measuredTextHeight_ = 0;
+    int designTextHeight_ = 0;
+    bool placed_ = false;
+    TNotifyEvent onCreate_;
+    std::vector<std::unique_ptr<TControl>> components_;
+    UniqueWindow window_; // declared last: the window and its controls go before the objects above
+};
+
+template <typename Form>
+TForm::TForm(const TFormDescription<Form>& description)
+{
+    CreateWindowFrom(description.window);
+    for (const auto& component : description.components) {
+        TControl& control = AddComponent(component.settings);
+        if (component.onClick)
+            dynamic_cast<TButton&>(control).OnClick = Bind(component.onClick);
+    }
+    ArrangeTabOrder();
+    if (description.onCreate)
+        onCreate_ = Bind(description.onCreate);
+}
+
+template <typename Component>
+Component& TForm::FindComponent(std::wstring_view name) const
+{
+    for (const auto& component : components_)
+        if (component->Name() == name)
+            return dynamic_cast<Component&>(*component);
+    throw std::logic_error("the form description has no such component");
+}

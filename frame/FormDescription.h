@@ -1,0 +1,48 @@
+#pragma once
+
+#include <span>
+
+// A window and its components as data: every length is in pixels at 96 pixels per inch and the
+// design text height; the form scales them once, when it is made.
+
+enum class TComponentClass { Label, Image, Button, ComboBoxEx };
+
+struct TComponentSettings {
+    TComponentClass componentClass;
+    const wchar_t* name;
+    int left, top, width, height;
+    const wchar_t* text = nullptr;
+    std::span<const wchar_t* const> items = {}; // list entries, in order
+    const wchar_t* picture = nullptr;            // name of an RCDATA resource holding a JPEG
+    int tabOrder = -1;                           // -1: takes no focus
+    int itemHeight = 0;
+    int dropDownCount = 0;
+};
+
+struct TWindowSettings {
+    const wchar_t* className; // also the window class's name
+    const wchar_t* caption;
+    int clientWidth, clientHeight;
+    int left, top;            // stored position, replaced by the centred one at the first showing
+    const wchar_t* fontName;
+    int fontHeight;           // negative: character height
+    int designTextHeight;     // the font's text height the layout was made for
+};
+
+class TObject;
+
+template <typename Form>
+using TNotifyMethod = void (Form::*)(TObject& sender);
+
+template <typename Form>
+struct TComponentDescription {
+    TComponentSettings settings;
+    TNotifyMethod<Form> onClick = nullptr;
+};
+
+template <typename Form>
+struct TFormDescription {
+    TWindowSettings window;
+    TNotifyMethod<Form> onCreate;
+    std::span<const TComponentDescription<Form>> components; // in creation order
+};

@@ -1,0 +1,23 @@
+#include "GameProcess.h"
+
+#include "frame/UniqueHandle.h"
+
+#include <windows.h>
+
+#ifndef _WIN64
+static_assert(sizeof(STARTUPINFOW) == 68 && sizeof(PROCESS_INFORMATION) == 16);
+#endif
+
+bool StartGameProcess(const std::wstring& applicationName)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(applicationName.c_str(), nullptr, nullptr, nullptr, FALSE,
+                        CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process))
+        return false;
+    // The launcher neither waits for the game nor uses its handles: they close on return.
+    const UniqueKernelHandle thread(process.hThread);
+    const UniqueKernelHandle game(process.hProcess);
+    return true;
+}

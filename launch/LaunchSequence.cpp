@@ -1,0 +1,38 @@
+#include "GameProcess.h"
+#include "ProfileFile.h"
+#include "ShellFolder.h"
+
+#include "app/LanguageTable.h"
+#include "app/MainForm.h"
+#include "frame/Exception.h"
+#include "frame/SystemMessage.h"
+#include "settings/RegistryValueAccess.h"
+
+#include <shlobj.h>
+
+namespace {
+
+constexpr wchar_t kUserEngineFileTail[] = L"\\My Games\\UnrealEngine3\\KorvaneRuvelGame\\Config\\KorvaneRuvelEngine.ini";
+constexpr wchar_t kInstallationEngineFile[] = L"..\\KorvaneRuvelGame\\config\\KorvaneRuvelEngine.ini";
+constexpr wchar_t kEngineSection[] = L"Engine.Engine";
+constexpr wchar_t kLanguageKey[] = L"Language";
+constexpr wchar_t kGameExecutable[] = L"KorvaneRuvel.exe";
+
+} // namespace
+
+void TMainForm::Button1Click(TObject&)
+{
+    const std::wstring code(LanguageCodeAt(Language->ItemIndex()));
+    WriteRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName, RegistryDataKind::String, code);
+
+    // Without a Documents folder there is no per-user file to write: the tail alone would name a
+    // file at the root of the current drive that belongs to nobody.
+    const std::wstring documents = GetShellFolderPath(CSIDL_PERSONAL);
+    if (!documents.empty())
+        WriteProfileValue((documents + kUserEngineFileTail).c_str(), kEngineSection, kLanguageKey, code.c_str());
+    WriteProfileValue(kInstallationEngineFile, kEngineSection, kLanguageKey, code.c_str());
+
+    if (!StartGameProcess(kGameExecutable))
+        throw Exception(L"Could not start KorvaneRuvel.exe: " + SysErrorMessage(GetLastError()));
+    Close();
+}

@@ -1,0 +1,127 @@
+#include "support/Keyboard.h"
+#include "support/LauncherFixture.h"
+
+#include <array>
+
+namespace {
+
+using MainWindowTest = LauncherTest;
+
+// Left, top, width and height, as the layout gives them.
+std::array<LONG, 4> Place(const RECT& bounds)
+{
+    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+std::array<LONG, 4> Place(LONG left, LONG top, LONG width, LONG height)
+{
+    return {left, top, width, height};
+}
+
+TEST_F(MainWindowTest, ShowsTheLayoutCentredWithTheFocusOnLaunch)
+{
+    LauncherProcess& launcher = Start();
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+
+    EXPECT_EQ(WindowText(window), L"Korvane : Launcher");
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 552);
+    EXPECT_EQ(client.bottom, 268);
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    const LONG screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const LONG screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    EXPECT_EQ(outer.left, std::max(screenLeft, GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2 + screenLeft - (outer.right - outer.left) / 2));
+    EXPECT_EQ(outer.top, std::max(screenTop, GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2 + screenTop - (outer.bottom - outer.top) / 2));
+
+    const ControlInfo label = Control(window, L"Static");
+    EXPECT_EQ(label.text, L"Select Language:");
+    EXPECT_EQ(Place(label.bounds), Place(8, 231, 112, 16));
+    EXPECT_EQ(Place(Control(window, L"TImage").bounds), Place(-1, 0, 554, 225));
+    const ControlInfo button = Control(window, L"Button");
+    EXPECT_EQ(button.text, L"Launch");
+    EXPECT_EQ(Place(button.bounds), Place(469, 231, 75, 25));
+    EXPECT_EQ(Place(Control(window, L"ComboBoxEx32").bounds), Place(126, 231, 145, 25));
+
+    HWND list = FindWindowExW(window, nullptr, L"ComboBoxEx32", nullptr);
+    EXPECT_EQ(ComboBoxExItems(list),
+              (std::vector<std::wstring>{L"English", L"German", L"French", L"Spanish", L"Italian", L"Japanese"}));
+    HWND launch = FindWindowExW(window, nullptr, L"Button", nullptr);
+    EXPECT_EQ(FocusOf(window), launch);
+}
+
+TEST_F(MainWindowTest, TabCyclesBetweenLaunchAndTheListAndEscDoesNotClose)
+{
+    LauncherProcess& launcher = Start();
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    HWND launch = FindWindowExW(window, nullptr, L"Button", nullptr);
+    HWND list = FindWindowExW(window, nullptr, L"ComboBoxEx32", nullptr);
+    const auto focusIsIn = [&](HWND control) {
+        HWND focus = FocusOf(window);
+        return focus == control || IsChild(control, focus);
+    };
+
+    PressKeys(window, {VK_TAB});
+    EXPECT_TRUE(focusIsIn(list));
+    PressKeys(window, {VK_TAB});
+    EXPECT_TRUE(focusIsIn(launch));
+    PressKeys(window, {VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(focusIsIn(list));
+    PressKeys(window, {VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(focusIsIn(launch));
+    PressKeys(window, {VK_ESCAPE});
+    EXPECT_TRUE(launcher.Running());
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST_F(MainWindowTest, RestoringAfterMinimisingKeepsThePlace)
+{
+    LauncherProcess& launcher = Start();
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    SetWindowPos(window, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(window, SW_MINIMIZE);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(window) != FALSE; }));
+    ShowWindow(window, SW_RESTORE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsIconic(window); }));
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, 40);
+    EXPECT_EQ(outer.top, 30);
+}
+
+struct ClosingPath {
+    const char* name;
+    void (*close)(HWND window);
+};
+
+const ClosingPath kClosingPaths[] = {
+    {"CloseMessage", [](HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }},
+    {"SystemMenuClose", [](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"AltF4", [](HWND window) { PressKeys(window, {VK_MENU, VK_F4}); }},
+};
+
+class ClosingTest : public LauncherTest, public testing::WithParamInterface<ClosingPath> {};
+
+TEST_P(ClosingTest, EndsTheLauncherWithExitCodeZeroWithoutAsking)
+{
+    LauncherProcess& launcher = Start();
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    GetParam().close(window);
+    EXPECT_EQ(launcher.WaitForExit(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ClosingTest, testing::ValuesIn(kClosingPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

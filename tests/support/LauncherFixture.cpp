@@ -1,0 +1,65 @@
+#include "LauncherFixture.h"
+
+LauncherTest::LauncherTest()
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+    std::filesystem::create_directories(Binaries());
+    std::filesystem::create_directories(folder_.Path() / "KorvaneRuvelGame" / "config");
+    std::filesystem::copy_file(Programs().launcher, Binaries() / "KorvaneLauncher.exe");
+}
+
+LauncherTest::~LauncherTest()
+{
+    launcher_.reset();
+    key_.reset();
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+}
+
+std::filesystem::path LauncherTest::InstallationEngineFile() const
+{
+    return folder_.Path() / "KorvaneRuvelGame" / "config" / "KorvaneRuvelEngine.ini";
+}
+
+ScratchKey& LauncherTest::SettingsKey()
+{
+    if (!key_)
+        key_.emplace(kSettingsKey);
+    return *key_;
+}
+
+LauncherProcess& LauncherTest::Start()
+{
+    launcher_.reset();
+    return launcher_.emplace(Binaries() / "KorvaneLauncher.exe", Binaries());
+}
+
+void LauncherTest::InstallGame()
+{
+    std::filesystem::copy_file(Programs().game, Binaries() / "KorvaneRuvel.exe");
+}
+
+std::optional<ScratchKey::Stored> StoredLanguage()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    UniqueHkey owned(key);
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, L"LangCurrent", nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    ScratchKey::Stored stored{type, std::vector<BYTE>(size)};
+    RegQueryValueExW(key, L"LangCurrent", nullptr, &type, stored.data.data(), &size);
+    return stored;
+}
+
+ScratchKey::Stored RegistryString(std::wstring_view text, DWORD type)
+{
+    ScratchKey::Stored stored{type, {}};
+    for (wchar_t c : text) {
+        stored.data.push_back(static_cast<BYTE>(c & 0xFF));
+        stored.data.push_back(static_cast<BYTE>(c >> 8));
+    }
+    stored.data.insert(stored.data.end(), {0, 0});
+    return stored;
+}

@@ -1,0 +1,140 @@
+#include "LauncherProcess.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+LauncherProcess::LauncherProcess(const std::filesystem::path& program, const std::filesystem::path& workingFolder)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, workingFolder.c_str(),
+                        &startup, &process))
+        throw std::runtime_error("cannot start the launcher");
+    CloseHandle(process.hThread);
+    process_.reset(process.hProcess);
+    processId_ = process.dwProcessId;
+}
+
+LauncherProcess::~LauncherProcess()
+{
+    if (Running()) {
+        TerminateProcess(process_.get(), 99);
+        WaitForSingleObject(process_.get(), 5000);
+    }
+}
+
+bool LauncherProcess::Running() const
+{
+    return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+}
+
+HWND LauncherProcess::FindVisibleWindow(const wchar_t* windowClass) const
+{
+    struct Search {
+        DWORD processId;
+        const wchar_t* windowClass;
+        HWND found;
+    } search{processId_, windowClass, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) noexcept -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (owner == s.processId && IsWindowVisible(window) && wcscmp(name, s.windowClass) == 0) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND LauncherProcess::MainWindow()
+{
+    HWND window = nullptr;
+    WaitUntil([&] { return (window = FindVisibleWindow(L"TMainForm")) != nullptr || !Running(); });
+    WaitForInputIdle(process_.get(), 5000);
+    return window;
+}
+
+HWND LauncherProcess::ErrorBox()
+{
+    HWND box = nullptr;
+    WaitUntil([&] { return (box = FindVisibleWindow(L"#32770")) != nullptr || !Running(); });
+    WaitForInputIdle(process_.get(), 5000);
+    return box;
+}
+
+DWORD LauncherProcess::WaitForExit(DWORD milliseconds)
+{
+    WaitForSingleObject(process_.get(), milliseconds);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_.get(), &code);
+    return code;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
+ControlInfo Control(HWND parent, const wchar_t* windowClass)
+{
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[64] = {};
+        GetClassNameW(child, name, 64);
+        if (wcscmp(name, windowClass) != 0)
+            continue;
+        RECT bounds{};
+        GetWindowRect(child, &bounds);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
+        return {name, WindowText(child), bounds};
+    }
+    return {};
+}
+
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+std::vector<std::wstring> ComboBoxExItems(HWND combo)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(combo, &processId);
+    UniqueKernelHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    constexpr int kRoom = 256;
+    auto* remote = static_cast<BYTE*>(VirtualAllocEx(process.get(), nullptr, sizeof(COMBOBOXEXITEMW) + kRoom * sizeof(wchar_t),
+                                                     MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    std::vector<std::wstring> items;
+    const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        COMBOBOXEXITEMW item{};
+        item.mask = CBEIF_TEXT;
+        item.iItem = i;
+        item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(item));
+        item.cchTextMax = kRoom;
+        WriteProcessMemory(process.get(), remote, &item, sizeof(item), nullptr);
+        SendMessageW(combo, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote));
+        wchar_t text[kRoom] = {};
+        ReadProcessMemory(process.get(), remote + sizeof(item), text, sizeof(text) - sizeof(wchar_t), nullptr);
+        items.emplace_back(text);
+    }
+    VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
+    return items;
+}
+
+int ComboBoxExSelection(HWND combo)
+{
+    return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+}

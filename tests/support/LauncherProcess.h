@@ -1,0 +1,57 @@
+#pragma once
+
+#include "frame/UniqueHandle.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The real launcher, started in a working folder and watched from outside like a player would.
+class LauncherProcess {
+public:
+    LauncherProcess(const std::filesystem::path& program, const std::filesystem::path& workingFolder);
+    ~LauncherProcess(); // ends a launcher that a failed test left running
+    LauncherProcess(const LauncherProcess&) = delete;
+    LauncherProcess& operator=(const LauncherProcess&) = delete;
+
+    // The main window once it is visible and the launcher waits for input.
+    HWND MainWindow();
+    // The error box, once it is shown.
+    HWND ErrorBox();
+    // A visible top-level window of the launcher of the given class, or nullptr.
+    HWND FindVisibleWindow(const wchar_t* windowClass) const;
+    // The exit code, once the launcher has ended; STILL_ACTIVE when it does not within the time.
+    DWORD WaitForExit(DWORD milliseconds = 10000);
+    bool Running() const;
+
+private:
+    UniqueKernelHandle process_;
+    DWORD processId_ = 0;
+};
+
+struct ControlInfo {
+    std::wstring windowClass;
+    std::wstring text;
+    RECT bounds; // in the parent's client coordinates
+};
+ControlInfo Control(HWND parent, const wchar_t* windowClass);
+std::wstring WindowText(HWND window);
+HWND FocusOf(HWND window);
+// The texts of a ComboBoxEx's entries, read through memory lent in the launcher's own process.
+std::vector<std::wstring> ComboBoxExItems(HWND combo);
+int ComboBoxExSelection(HWND combo);
+
+// Waits until condition holds or the time is up; gives the last result.
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD milliseconds = 10000)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!condition()) {
+        if (GetTickCount64() > end)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}

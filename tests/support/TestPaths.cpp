@@ -1,0 +1,62 @@
+#include "TestPaths.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+TestPrograms programs;
+
+std::filesystem::path FromCommandLine(const char* argument)
+{
+    std::string path = argument;
+    if (!path.empty() && path.front() == '/')
+        path = "Z:" + path;
+    return std::filesystem::path(path).make_preferred();
+}
+
+} // namespace
+
+const TestPrograms& Programs()
+{
+    return programs;
+}
+
+void SetPrograms(int argc, char** argv)
+{
+    if (argc < 3)
+        throw std::runtime_error("usage: tests LAUNCHER GAME");
+    programs = {FromCommandLine(argv[1]), FromCommandLine(argv[2])};
+}
+
+TempFolder::TempFolder()
+{
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("korvane-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The programs under test, as the test's command line names them (Linux paths, seen by Wine
+// through its Z: drive).
+struct TestPrograms {
+    std::filesystem::path launcher;
+    std::filesystem::path game;
+};
+const TestPrograms& Programs();
+void SetPrograms(int argc, char** argv);
+
+// A fresh folder below the prefix's temporary folder, removed with its contents at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
