@@ -1,17 +1,23 @@
-// Stands in for the game in tests: records where and how it was started, then ends.
+// Stands in for the game in tests: records where and how it was started, one UTF-8 line
+// "folder|command line" appended to game-starts.txt in its working folder, then ends.
 #include <windows.h>
 
-#include <cstdio>
-#include <cwchar>
+#include <string>
 
 int wmain()
 {
     wchar_t folder[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, folder);
-    FILE* record = _wfopen(L"game-starts.txt", L"a, ccs=UTF-8");
-    if (!record)
+    const std::wstring line = std::wstring(folder) + L"|" + GetCommandLineW() + L"\n";
+    std::string bytes(static_cast<size_t>(line.size() * 3), '\0');
+    bytes.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()),
+                                                         bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr)));
+    HANDLE record = CreateFileW(L"game-starts.txt", FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (record == INVALID_HANDLE_VALUE)
         return 1;
-    std::fwprintf(record, L"%ls|%ls\n", folder, GetCommandLineW());
-    std::fclose(record);
+    DWORD written = 0;
+    WriteFile(record, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(record);
     return 0;
 }
