@@ -3,8 +3,6 @@
 #include "Exception.h"
 
 #include <array>
-#include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -111,45 +109,103 @@ int ReceiveExtended(Reader& reader, int size)
     return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
 }
 
-// cosines[x][u] = C(u) / 2 * cos((2x + 1) u pi / 16)
-const std::array<std::array<float, 8>, 8>& IdctCosines()
+// The inverse DCT in 32-bit fixed point, the accurate integer method of the reference decoder
+// (libjpeg's "islow"), so that the picture matches what other programs show to the level.
+constexpr int kConstBits = 13;
+constexpr int kPass1Bits = 2;
+constexpr std::int32_t Fix(double x)
 {
-    static const auto table = [] {
-        std::array<std::array<float, 8>, 8> t{};
-        for (int x = 0; x < 8; ++x)
-            for (int u = 0; u < 8; ++u)
-                t[x][u] = static_cast<float>((u == 0 ? std::numbers::sqrt2 / 2 : 1.0) / 2 *
-                                             std::cos((2 * x + 1) * u * std::numbers::pi / 16));
-        return t;
-    }();
-    return table;
+    return static_cast<std::int32_t>(x * (1 << kConstBits) + 0.5);
 }
 
-void InverseDct(const std::array<float, 64>& coefficients, std::uint8_t* out, int stride)
+constexpr std::int32_t Descale(std::int32_t x, int n)
 {
-    const auto& c = IdctCosines();
-    std::array<float, 64> rows{};
-    for (int v = 0; v < 8; ++v)
-        for (int x = 0; x < 8; ++x) {
-            float sum = 0;
-            for (int u = 0; u < 8; ++u)
-                sum += c[x][u] * coefficients[v * 8 + u];
-            rows[v * 8 + x] = sum;
-        }
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            float sum = 0;
-            for (int v = 0; v < 8; ++v)
-                sum += c[y][v] * rows[v * 8 + x];
-            int level = static_cast<int>(std::lround(sum + 128));
-            out[y * stride + x] = static_cast<std::uint8_t>(level < 0 ? 0 : level > 255 ? 255 : level);
-        }
+    return (x + (1 << (n - 1))) >> n;
 }
 
-std::uint8_t Clamp(float value)
+std::uint8_t Clamp(std::int32_t level)
 {
-    long level = std::lround(value);
     return static_cast<std::uint8_t>(level < 0 ? 0 : level > 255 ? 255 : level);
+}
+
+// One 8-point pass: in[0..7] with the given stride, out[0..7] before descaling.
+void IdctPass(const std::int32_t* in, int stride, std::int32_t out[8], std::int32_t evenShift)
+{
+    std::int32_t z2 = in[2 * stride];
+    std::int32_t z3 = in[6 * stride];
+    std::int32_t z1 = (z2 + z3) * Fix(0.541196100);
+    const std::int32_t even2 = z1 + z3 * -Fix(1.847759065);
+    const std::int32_t even3 = z1 + z2 * Fix(0.765366865);
+    const std::int32_t even0 = (in[0] + in[4 * stride]) * (1 << kConstBits) + evenShift;
+    const std::int32_t even1 = (in[0] - in[4 * stride]) * (1 << kConstBits) + evenShift;
+    const std::int32_t tmp10 = even0 + even3;
+    const std::int32_t tmp13 = even0 - even3;
+    const std::int32_t tmp11 = even1 + even2;
+    const std::int32_t tmp12 = even1 - even2;
+
+    std::int32_t tmp0 = in[7 * stride];
+    std::int32_t tmp1 = in[5 * stride];
+    std::int32_t tmp2 = in[3 * stride];
+    std::int32_t tmp3 = in[1 * stride];
+    z1 = tmp0 + tmp3;
+    z2 = tmp1 + tmp2;
+    z3 = tmp0 + tmp2;
+    std::int32_t z4 = tmp1 + tmp3;
+    const std::int32_t z5 = (z3 + z4) * Fix(1.175875602);
+    tmp0 *= Fix(0.298631336);
+    tmp1 *= Fix(2.053119869);
+    tmp2 *= Fix(3.072711026);
+    tmp3 *= Fix(1.501321110);
+    z1 *= -Fix(0.899976223);
+    z2 *= -Fix(2.562915447);
+    z3 = z3 * -Fix(1.961570560) + z5;
+    z4 = z4 * -Fix(0.390180644) + z5;
+    tmp0 += z1 + z3;
+    tmp1 += z2 + z4;
+    tmp2 += z2 + z3;
+    tmp3 += z1 + z4;
+
+    out[0] = tmp10 + tmp3;
+    out[7] = tmp10 - tmp3;
+    out[1] = tmp11 + tmp2;
+    out[6] = tmp11 - tmp2;
+    out[2] = tmp12 + tmp1;
+    out[5] = tmp12 - tmp1;
+    out[3] = tmp13 + tmp0;
+    out[4] = tmp13 - tmp0;
+}
+
+void InverseDct(const std::array<std::int32_t, 64>& coefficients, std::uint8_t* out, int stride)
+{
+    std::array<std::int32_t, 64> workspace{};
+    for (int column = 0; column < 8; ++column) {
+        std::int32_t result[8];
+        IdctPass(coefficients.data() + column, 8, result, 0);
+        for (int row = 0; row < 8; ++row)
+            workspace[static_cast<std::size_t>(row * 8 + column)] = Descale(result[row], kConstBits - kPass1Bits);
+    }
+    for (int row = 0; row < 8; ++row) {
+        std::int32_t result[8];
+        IdctPass(workspace.data() + row * 8, 1, result, 0);
+        for (int column = 0; column < 8; ++column)
+            out[row * stride + column] = Clamp(Descale(result[column], kConstBits + kPass1Bits + 3) + 128);
+    }
+}
+
+// YCbCr to RGB in 16-bit fixed point, rounded as the reference decoder rounds.
+struct ColourTerms {
+    std::int32_t red, greenFromCb, greenFromCr, blue;
+};
+
+ColourTerms ColourTermsOf(int cb, int cr)
+{
+    constexpr int kScaleBits = 16;
+    constexpr std::int32_t kHalf = 1 << (kScaleBits - 1);
+    const auto fix = [](double x) { return static_cast<std::int32_t>(x * (1 << kScaleBits) + 0.5); };
+    const std::int32_t b = cb - 128;
+    const std::int32_t r = cr - 128;
+    return {(fix(1.40200) * r + kHalf) >> kScaleBits, -fix(0.34414) * b + kHalf, -fix(0.71414) * r,
+            (fix(1.77200) * b + kHalf) >> kScaleBits};
 }
 
 class Decoder {
@@ -329,9 +385,9 @@ private:
     void DecodeBlock(Component& component, int row, int column)
     {
         const auto& quant = quantTables_[static_cast<std::size_t>(component.quantTable)];
-        std::array<float, 64> coefficients{};
+        std::array<std::int32_t, 64> coefficients{};
         component.dcPredictor += ReceiveExtended(reader_, DecodeSymbol(reader_, dcTables_[static_cast<std::size_t>(component.dcTable)]));
-        coefficients[0] = static_cast<float>(component.dcPredictor * quant[0]);
+        coefficients[0] = component.dcPredictor * quant[0];
         for (int k = 1; k < 64;) {
             const int symbol = DecodeSymbol(reader_, acTables_[static_cast<std::size_t>(component.acTable)]);
             const int run = symbol >> 4;
@@ -346,7 +402,7 @@ private:
             if (k > 63)
                 Fail();
             const int natural = kZigZag[static_cast<std::size_t>(k)];
-            coefficients[static_cast<std::size_t>(natural)] = static_cast<float>(ReceiveExtended(reader_, size) * quant[static_cast<std::size_t>(natural)]);
+            coefficients[static_cast<std::size_t>(natural)] = ReceiveExtended(reader_, size) * quant[static_cast<std::size_t>(natural)];
             ++k;
         }
         const int stride = blocksWide_ * 8;
@@ -364,12 +420,11 @@ private:
                 if (components_.size() == 1) {
                     r = g = b = components_[0].samples[at];
                 } else {
-                    const float luma = components_[0].samples[at];
-                    const float cb = components_[1].samples[at] - 128.0f;
-                    const float cr = components_[2].samples[at] - 128.0f;
-                    r = Clamp(luma + 1.402f * cr);
-                    g = Clamp(luma - 0.344136f * cb - 0.714136f * cr);
-                    b = Clamp(luma + 1.772f * cb);
+                    const std::int32_t luma = components_[0].samples[at];
+                    const ColourTerms terms = ColourTermsOf(components_[1].samples[at], components_[2].samples[at]);
+                    r = Clamp(luma + terms.red);
+                    g = Clamp(luma + ((terms.greenFromCb + terms.greenFromCr) >> 16));
+                    b = Clamp(luma + terms.blue);
                 }
                 result.pixels[static_cast<std::size_t>(y) * width_ + x] = static_cast<std::uint32_t>(r) << 16 | g << 8 | b;
             }

@@ -1,0 +1,102 @@
+#include "frame/JpegDecoderTest.h"
+
+#include "frame/Exception.h"
+#include "frame/JpegDecoder.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::filesystem::path pictureFolder;
+
+std::vector<std::uint8_t> Bytes(const std::string& name)
+{
+    const std::string bytes = ReadFileBytes(pictureFolder / name);
+    return {bytes.begin(), bytes.end()};
+}
+
+// A binary PPM (P6) or PGM (P5) as djpeg writes it, as 0x00RRGGBB words.
+TBitmapPixels ReadNetpbm(const std::string& name)
+{
+    std::istringstream file(ReadFileBytes(pictureFolder / name));
+    std::string magic;
+    int maximum = 0;
+    TBitmapPixels picture;
+    file >> magic >> picture.width >> picture.height >> maximum;
+    file.get();
+    const bool grey = magic == "P5";
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        std::uint32_t r = static_cast<unsigned char>(file.get());
+        std::uint32_t g = grey ? r : static_cast<unsigned char>(file.get());
+        std::uint32_t b = grey ? r : static_cast<unsigned char>(file.get());
+        picture.pixels.push_back(r << 16 | g << 8 | b);
+    }
+    return picture;
+}
+
+int LargestChannelDifference(std::uint32_t a, std::uint32_t b)
+{
+    int largest = 0;
+    for (int shift : {0, 8, 16})
+        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return largest;
+}
+
+class JpegDecoderTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(JpegDecoderTest, MatchesTheReferenceDecoderWithinTwoLevels)
+{
+    ASSERT_FALSE(pictureFolder.empty()) << "no picture folder given";
+    const std::string name = GetParam();
+    const TBitmapPixels reference = ReadNetpbm(name + (name == "grey" ? ".pgm" : ".ppm"));
+    const TBitmapPixels decoded = DecodeJpeg(Bytes(name + ".jpg"));
+    ASSERT_EQ(decoded.width, reference.width);
+    ASSERT_EQ(decoded.height, reference.height);
+    ASSERT_EQ(decoded.pixels.size(), reference.pixels.size());
+    int largest = 0;
+    for (size_t i = 0; i < decoded.pixels.size(); ++i)
+        largest = std::max(largest, LargestChannelDifference(decoded.pixels[i], reference.pixels[i]));
+    EXPECT_LE(largest, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, JpegDecoderTest,
+                         testing::Values("launcher", "restart", "optimized", "wide-tables", "grey", "block"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST(JpegDecoder, TheLaunchersPictureIsAsTheWindowShowsIt)
+{
+    ASSERT_FALSE(pictureFolder.empty()) << "no picture folder given";
+    const TBitmapPixels decoded = DecodeJpeg(Bytes("launcher.jpg"));
+    EXPECT_EQ(decoded.width, 554);
+    EXPECT_EQ(decoded.height, 225);
+}
+
+TEST(JpegDecoder, RefusesWhatItCannotDecodeWithAnError)
+{
+    ASSERT_FALSE(pictureFolder.empty()) << "no picture folder given";
+    for (const char* name : {"refused-progressive.jpg", "refused-subsampled.jpg", "refused-truncated.jpg",
+                             "refused-markers.jpg"})
+        EXPECT_THROW(DecodeJpeg(Bytes(name)), Exception) << name;
+    EXPECT_THROW(DecodeJpeg({}), Exception);
+    const std::vector<std::uint8_t> header = Bytes("launcher.jpg");
+    for (size_t length = 0; length < 700; length += 7)
+        EXPECT_THROW(DecodeJpeg(std::span(header).first(length)), Exception) << length;
+}
+
+} // namespace
+
+void SetPictureFolder(const char* folder)
+{
+    std::string path = folder;
+    if (!path.empty() && path.front() == '/')
+        path = "Z:" + path;
+    pictureFolder = std::filesystem::path(path).make_preferred();
+}
