@@ -9,7 +9,7 @@ here=$(dirname "$0")
 korvane_configure "$korvane_root/build/product" i686
 cmake --build "$korvane_root/build/product" -j2 --target KorvaneLauncher
 
-korvane_configure "$korvane_build" "$KORVANE_ARCH"
+korvane_configure "$korvane_build" "$KORVANE_ARCH" -DKORVANE_PRODUCT="$korvane_root/build/product/KorvaneLauncher.exe"
 cmake --build "$korvane_build" -j2
 korvane_prefix
 trap korvane_stop EXIT

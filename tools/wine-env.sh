@@ -23,9 +23,11 @@ export WINEDEBUG=-all
 # No Mono or Gecko installer: there is no network, and nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-korvane_configure() { # $1 = build folder, $2 = processor
-    cmake -S "$korvane_root" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$korvane_root/cmake/mingw.cmake" \
-        -DKORVANE_ARCH="$2" >/dev/null
+korvane_configure() { # $1 = build folder, $2 = processor, then further CMake settings
+    local folder=$1 arch=$2
+    shift 2
+    cmake -S "$korvane_root" -B "$folder" -DCMAKE_TOOLCHAIN_FILE="$korvane_root/cmake/mingw.cmake" \
+        -DKORVANE_ARCH="$arch" "$@" >/dev/null
 }
 
 korvane_prefix() {
