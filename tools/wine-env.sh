@@ -37,8 +37,12 @@ korvane_prefix() {
         [ -f "$WINEPREFIX/.ready" ] && exit 0
         "$korvane_wine" wineboot -i >/dev/null 2>&1
         /usr/lib/wine/wineserver -w
-        # With the "System" bitmap font the window's text measures 16 pixels, as it does on Windows.
-        cp /usr/share/wine/fonts/vgasys.fon "$WINEPREFIX/drive_c/windows/Fonts/"
+        # With the "System" bitmap font the window's text measures 16 pixels, as it does on Windows;
+        # Marlett draws the caption buttons.
+        cp /usr/share/wine/fonts/vgasys.fon /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+        # Wine draws the windows' frames itself: Xvfb has no window manager to draw them.
+        "$korvane_wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        /usr/lib/wine/wineserver -w
         touch "$WINEPREFIX/.ready"
     ) 9>"$WINEPREFIX.lock"
 }
