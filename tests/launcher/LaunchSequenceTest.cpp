@@ -62,8 +62,15 @@ protected:
 
     std::filesystem::path UserEngineFile() const { return Documents() / kUserEngineTail; }
 
-    // The game's starts, one line each: its working folder and its command line.
-    std::vector<std::string> GameStarts() const { return Lines(ReadFileBytes(Binaries() / "game-starts.txt")); }
+    // The game's starts, one line each: its working folder and its command line. The launcher
+    // does not wait for the game, so this waits for a first start and a moment for any other.
+    std::vector<std::string> GameStarts() const
+    {
+        const auto starts = [this] { return Lines(ReadFileBytes(Binaries() / "game-starts.txt")); };
+        if (WaitUntil([&] { return !starts().empty(); }, 5000))
+            Sleep(300);
+        return starts();
+    }
 
     static HWND List(HWND window) { return FindWindowExW(window, nullptr, L"ComboBoxEx32", nullptr); }
     static HWND LaunchButton(HWND window) { return FindWindowExW(window, nullptr, L"Button", nullptr); }
@@ -235,7 +242,6 @@ TEST_F(LaunchTest, TwoQuickClicksStartTheGameOnce)
     PressLaunch(window);
     PressLaunch(window);
     EXPECT_EQ(launcher.WaitForExit(), 0u);
-    Sleep(500);
     EXPECT_EQ(GameStarts().size(), 1u);
 }
 
