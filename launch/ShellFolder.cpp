@@ -1,12 +1,21 @@
 #include "ShellFolder.h"
 
+#include "frame/UniqueHandle.h"
+
 #include <windows.h>
 #include <shlobj.h>
 
+// shell32 is loaded only when the player launches: it is large, and loading it with the program
+// would delay the window.
 std::wstring GetShellFolderPath(int folderId)
 {
+    using SHGetFolderPathFunction = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+    const UniqueModule shell(LoadLibraryW(L"shell32.dll"));
+    const auto getFolderPath = shell ? reinterpret_cast<SHGetFolderPathFunction>(
+                                           reinterpret_cast<void*>(GetProcAddress(shell.get(), "SHGetFolderPathW")))
+                                     : nullptr;
     wchar_t path[MAX_PATH + 1] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, path)))
+    if (!getFolderPath || FAILED(getFolderPath(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, path)))
         return {};
     return std::wstring(path, wcsnlen(path, std::size(path)));
 }

@@ -1,0 +1,142 @@
+// Starts the launcher and the baseline program in turn, 20 times each, and prints the median
+// time from process creation to the main window visible and idle, the median peak working set,
+// their ratios, and the CPU time the launcher uses while it waits for the player.
+//   StartupBenchmark LAUNCHER BASELINE [RUNS]
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+    double milliseconds;
+    double peakMegabytes;
+};
+
+struct Search {
+    DWORD processId;
+    HWND found;
+};
+
+HWND VisibleWindowOf(DWORD processId)
+{
+    Search search{processId, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) noexcept -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s.processId && IsWindowVisible(window) && !GetWindow(window, GW_OWNER)) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+ULONGLONG CpuTime100ns(HANDLE process)
+{
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(process, &created, &exited, &kernel, &user);
+    return (static_cast<ULONGLONG>(kernel.dwHighDateTime) << 32 | kernel.dwLowDateTime) +
+           (static_cast<ULONGLONG>(user.dwHighDateTime) << 32 | user.dwLowDateTime);
+}
+
+// One start: from CreateProcess to a visible main window whose thread waits for input.
+Run StartOnce(const std::wstring& program, const std::wstring& folder, double* idleCpuMilliseconds)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                        &process))
+        return {-1, -1};
+    HWND window = nullptr;
+    while (!window) {
+        WaitForInputIdle(process.hProcess, 10000);
+        window = VisibleWindowOf(process.dwProcessId);
+        if (!window)
+            Sleep(1);
+    }
+    WaitForInputIdle(process.hProcess, 10000);
+    QueryPerformanceCounter(&end);
+
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof(memory);
+    GetProcessMemoryInfo(process.hProcess, &memory, sizeof(memory));
+    if (idleCpuMilliseconds) {
+        Sleep(500);
+        const ULONGLONG before = CpuTime100ns(process.hProcess);
+        Sleep(2000);
+        *idleCpuMilliseconds = static_cast<double>(CpuTime100ns(process.hProcess) - before) / 10000.0;
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return {Seconds(start, end) * 1000.0, static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0)};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::wstring FolderOf(const std::wstring& program)
+{
+    return program.substr(0, program.find_last_of(L"\\/") + 1);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 3) {
+        std::fwprintf(stderr, L"usage: StartupBenchmark LAUNCHER BASELINE [RUNS]\n");
+        return 2;
+    }
+    const std::wstring launcher = argv[1];
+    const std::wstring baseline = argv[2];
+    const int runs = argc > 3 ? std::max(1, static_cast<int>(std::wcstol(argv[3], nullptr, 10))) : 20;
+
+    StartOnce(launcher, FolderOf(launcher), nullptr); // the first start stores the default language
+    std::vector<double> launcherTimes, launcherMemory, baselineTimes, baselineMemory;
+    for (int i = 0; i < runs; ++i) {
+        const Run base = StartOnce(baseline, FolderOf(baseline), nullptr);
+        const Run ours = StartOnce(launcher, FolderOf(launcher), nullptr);
+        baselineTimes.push_back(base.milliseconds);
+        baselineMemory.push_back(base.peakMegabytes);
+        launcherTimes.push_back(ours.milliseconds);
+        launcherMemory.push_back(ours.peakMegabytes);
+    }
+    double idleCpu = 0;
+    StartOnce(launcher, FolderOf(launcher), &idleCpu);
+
+    const double time = Median(launcherTimes), baseTime = Median(baselineTimes);
+    const double memory = Median(launcherMemory), baseMemory = Median(baselineMemory);
+    std::printf("runs each:                 %d (alternating)\n", runs);
+    std::printf("visible and idle, median:  launcher %.1f ms, baseline %.1f ms, ratio %.3f\n", time, baseTime,
+                time / baseTime);
+    std::printf("peak working set, median:  launcher %.2f MB, baseline %.2f MB, ratio %.3f\n", memory, baseMemory,
+                memory / baseMemory);
+    std::printf("CPU time while idle (2 s): launcher %.1f ms\n", idleCpu);
+    return 0;
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Measures the launcher's start-up time and peak memory against the least program that shows
+# the same window, under Wine: bench/run-benchmark.sh [RUNS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/../tools/bootstrap.sh"
+. "$here/../tools/wine-env.sh"
+korvane_configure "$korvane_build" "$KORVANE_ARCH"
+cmake --build "$korvane_build" -j2 --target KorvaneLauncher Baseline StartupBenchmark
+korvane_prefix
+trap korvane_stop EXIT
+korvane_display
+
+folder=$korvane_build/bench-run
+rm -rf "$folder"
+mkdir -p "$folder/launcher" "$folder/baseline"
+cp "$korvane_build/KorvaneLauncher.exe" "$folder/launcher/"
+cp "$korvane_build/Baseline.exe" "$folder/baseline/"
+"$korvane_wine" "$korvane_build/StartupBenchmark.exe" "$folder/launcher/KorvaneLauncher.exe" \
+    "$folder/baseline/Baseline.exe" "${1:-20}"
