@@ -7,9 +7,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tools/wine-env.sh"
 korvane_configure "$korvane_build" "$KORVANE_ARCH"
 cmake --build "$korvane_build" -j2 --target KorvaneLauncher Baseline StartupBenchmark
-korvane_prefix
 trap korvane_stop EXIT
+# Every Wine process of the run shares one display, the prefix's own set-up included.
 korvane_display
+korvane_prefix
 
 folder=$korvane_build/bench-run
 rm -rf "$folder"

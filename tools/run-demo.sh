@@ -11,8 +11,11 @@ at_display=${DISPLAY:+yes}
 
 korvane_configure "$korvane_build" "$KORVANE_ARCH"
 cmake --build "$korvane_build" -j2 --target KorvaneLauncher StandInGame DemoDriver
-korvane_prefix
 trap korvane_stop EXIT
+# Every Wine process of the run shares one display (an Xvfb of its own when there is none),
+# the prefix's own set-up included.
+korvane_display
+korvane_prefix
 
 demo=$korvane_build/demo
 documents=$WINEPREFIX/drive_c/users/$(id -un)/Documents
@@ -32,7 +35,6 @@ wine_in_binaries() { (cd "$demo/Binaries" && "$korvane_wine" "$@"); }
 if [ -n "$at_display" ]; then
     wine_in_binaries KorvaneLauncher.exe
 else
-    korvane_display
     driver=$korvane_build/DemoDriver.exe
     wine_in_binaries KorvaneLauncher.exe &
     launcher=$!

@@ -11,8 +11,9 @@ cmake --build "$korvane_root/build/product" -j2 --target KorvaneLauncher
 
 korvane_configure "$korvane_build" "$KORVANE_ARCH" -DKORVANE_PRODUCT="$korvane_root/build/product/KorvaneLauncher.exe"
 cmake --build "$korvane_build" -j2
-korvane_prefix
 trap korvane_stop EXIT
+# Every Wine process of the run shares one display, the prefix's own set-up included.
 korvane_display
+korvane_prefix
 cd "$korvane_build"
 ctest --output-on-failure -j2 "$@"

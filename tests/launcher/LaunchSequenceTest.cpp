@@ -49,16 +49,26 @@ bool KeepsEveryLine(const std::string& before, const std::string& after)
     return true;
 }
 
-// The installation of LauncherTest with the stand-in game and the per-user Config folder.
+// The installation of LauncherTest with the stand-in game and an empty per-user Config folder;
+// the user's own "My Games" folder is set aside meanwhile.
 class LaunchTest : public LauncherTest {
 protected:
     LaunchTest()
     {
         InstallGame();
-        std::filesystem::remove_all(Documents() / "My Games");
+        std::filesystem::remove_all(SetAside());
+        if (std::filesystem::exists(Documents() / "My Games"))
+            std::filesystem::rename(Documents() / "My Games", SetAside());
         std::filesystem::create_directories(UserEngineFile().parent_path());
     }
-    ~LaunchTest() override { std::filesystem::remove_all(Documents() / "My Games"); }
+    ~LaunchTest() override
+    {
+        std::filesystem::remove_all(Documents() / "My Games");
+        if (std::filesystem::exists(SetAside()))
+            std::filesystem::rename(SetAside(), Documents() / "My Games");
+    }
+
+    static std::filesystem::path SetAside() { return Documents() / "My Games (set aside by the tests)"; }
 
     std::filesystem::path UserEngineFile() const { return Documents() / kUserEngineTail; }
 

@@ -1,7 +1,29 @@
 #include "LauncherFixture.h"
 
+namespace {
+
+constexpr wchar_t kSavedSettingsKey[] = L"Software\\KorvaneTests\\SavedSettings";
+
+// Copies the key at from to a new key at to, when from exists.
+bool CopyKey(const wchar_t* from, const wchar_t* to)
+{
+    HKEY source = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, from, 0, KEY_READ, &source) != ERROR_SUCCESS)
+        return false;
+    UniqueHkey ownedSource(source);
+    HKEY target = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target, nullptr) != ERROR_SUCCESS)
+        return false;
+    UniqueHkey ownedTarget(target);
+    return RegCopyTreeW(source, nullptr, target) == ERROR_SUCCESS;
+}
+
+} // namespace
+
 LauncherTest::LauncherTest()
 {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSavedSettingsKey);
+    savedKey_ = CopyKey(kSettingsKey, kSavedSettingsKey);
     RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
     std::filesystem::create_directories(Binaries());
     std::filesystem::create_directories(folder_.Path() / "KorvaneRuvelGame" / "config");
@@ -13,6 +35,9 @@ LauncherTest::~LauncherTest()
     launcher_.reset();
     key_.reset();
     RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+    if (savedKey_ && CopyKey(kSavedSettingsKey, kSettingsKey))
+        RegDeleteTreeW(HKEY_CURRENT_USER, kSavedSettingsKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KorvaneTests");
 }
 
 std::filesystem::path LauncherTest::InstallationEngineFile() const

@@ -12,7 +12,7 @@ inline constexpr wchar_t kSettingsKey[] = L"Software\\Korvane";
 
 // An installation in a temporary folder: Binaries\ holds the launcher (its working folder) and,
 // when asked, the recording stand-in game; KorvaneRuvelGame\config\ beside it. The launcher's
-// registry key is absent at the start and removed at the end.
+// registry key is absent while the test runs; what it held before is put back afterwards.
 class LauncherTest : public testing::Test {
 protected:
     LauncherTest();
@@ -27,6 +27,7 @@ protected:
 
 private:
     TempFolder folder_;
+    bool savedKey_ = false;
     std::optional<ScratchKey> key_;
     std::optional<LauncherProcess> launcher_;
 };
