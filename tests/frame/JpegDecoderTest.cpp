@@ -2,6 +2,7 @@
 
 #include "frame/Exception.h"
 #include "frame/JpegDecoder.h"
+#include "support/TestName.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +66,7 @@ TEST_P(JpegDecoderTest, MatchesTheReferenceDecoderWithinTwoLevels)
 
 INSTANTIATE_TEST_SUITE_P(Pictures, JpegDecoderTest,
                          testing::Values("launcher", "restart", "optimized", "wide-tables", "grey", "block"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         [](const auto& info) { return TestName(info.param); });
 
 TEST(JpegDecoder, TheLaunchersPictureIsAsTheWindowShowsIt)
 {

@@ -3,6 +3,7 @@
 #include "frame/SystemMessage.h"
 #include "support/Raises.h"
 #include "support/ScratchKey.h"
+#include "support/TestName.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,7 @@ TEST_P(ReadRegistryValueTest, GivesTheStoredValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredStates, ReadRegistryValueTest, testing::ValuesIn(kReadCases),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return TestName(info.param.what); });
 
 TEST(ReadRegistryValue, TypesItDoesNotReadAndMissingValuesGiveTheCantReadMessage)
 {

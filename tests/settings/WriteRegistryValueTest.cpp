@@ -4,6 +4,7 @@
 #include "frame/VariantConversion.h"
 #include "support/Raises.h"
 #include "support/ScratchKey.h"
+#include "support/TestName.h"
 
 #include <gtest/gtest.h>
 
@@ -70,13 +71,7 @@ TEST_P(WriteRegistryValueTest, StoresTheValueUnderTheKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WriteRegistryValueTest, testing::ValuesIn(kWriteCases),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return TestName(info.param.what); });
 
 TEST(WriteRegistryValue, UnknownKindKeepsTheStoredKind)
 {
