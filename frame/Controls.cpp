@@ -8,6 +8,8 @@
 namespace {
 
 constexpr wchar_t kImageClass[] = L"TImage";
+// What a drop-down list's frame adds around its selection field's item height.
+constexpr int kComboFieldFrame = 6;
 
 HWND CreateChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, const TControlPlace& place,
                  int height, void* parameter = nullptr)
@@ -66,7 +68,7 @@ TComboBoxEx::TComboBoxEx(const TComponentSettings& settings, const TControlPlace
     HWND combo = reinterpret_cast<HWND>(SendMessageW(handle_, CBEM_GETCOMBOCONTROL, 0, 0));
     SendMessageW(combo, CB_SETITEMHEIGHT, 0, settings.itemHeight);
     SendMessageW(combo, CB_SETMINVISIBLE, static_cast<WPARAM>(settings.dropDownCount), 0);
-    SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), HeightOf(place.bounds) - 6);
+    SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), HeightOf(place.bounds) - kComboFieldFrame);
     for (const wchar_t* item : settings.items) {
         COMBOBOXEXITEMW entry{};
         entry.mask = CBEIF_TEXT;
