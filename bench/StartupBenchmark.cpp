@@ -23,21 +23,22 @@ struct Search {
     HWND found;
 };
 
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM parameter) noexcept
+{
+    auto& search = *reinterpret_cast<Search*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.processId && IsWindowVisible(window) && !GetWindow(window, GW_OWNER)) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND VisibleWindowOf(DWORD processId)
 {
     Search search{processId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) noexcept -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s.processId && IsWindowVisible(window) && !GetWindow(window, GW_OWNER)) {
-                s.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
