@@ -5,9 +5,10 @@ here=$(dirname "$0")
 "$here/bootstrap.sh"
 . "$here/wine-env.sh"
 
-# The shipped launcher is always the 32-bit build.
+# The shipped launcher is always the 32-bit build; everything else is built for 32 bits too, so
+# that it compiles there even where only the 64-bit build can run.
 korvane_configure "$korvane_root/build/product" i686
-cmake --build "$korvane_root/build/product" -j2 --target KorvaneLauncher
+cmake --build "$korvane_root/build/product" -j2
 
 korvane_configure "$korvane_build" "$KORVANE_ARCH" -DKORVANE_PRODUCT="$korvane_root/build/product/KorvaneLauncher.exe"
 cmake --build "$korvane_build" -j2
