@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -16,8 +17,12 @@ constexpr std::array<std::uint8_t, 64> kZigZag = {
     41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
+constexpr int kLookupBits = 9;
+
 struct HuffmanTable {
     bool defined = false;
+    // For codes of up to kLookupBits bits, by the next kLookupBits bits: length << 8 | value; 0 for longer codes.
+    std::array<std::uint16_t, 1 << kLookupBits> lookup{};
     std::array<int, 17> minCode{};
     std::array<int, 17> maxCode{}; // -1 where no code has that length
     std::array<int, 17> firstIndex{};
@@ -53,35 +58,44 @@ public:
         return high << 8 | Byte();
     }
 
-    // Entropy-coded bits: a stuffed 0xFF00 is one 0xFF byte; at a marker the data reads as zeros.
-    int Bit()
+    // Entropy-coded bits, most significant first: a stuffed 0xFF00 is one 0xFF byte; at a marker
+    // or the end of the data the stream reads as zeros and stops there.
+    int Peek(int count)
     {
-        if (bitCount_ == 0) {
-            bitBuffer_ = 0;
+        while (bitCount_ <= 24) {
+            std::uint32_t next = 0;
             if (position_ < data_.size() && data_[position_] != 0xFF) {
-                bitBuffer_ = data_[position_++];
+                next = data_[position_++];
             } else if (position_ + 1 < data_.size() && data_[position_ + 1] == 0x00) {
-                bitBuffer_ = 0xFF;
+                next = 0xFF;
                 position_ += 2;
             }
-            bitCount_ = 8;
+            bitBuffer_ |= next << (24 - bitCount_);
+            bitCount_ += 8;
         }
-        --bitCount_;
-        return (bitBuffer_ >> bitCount_) & 1;
+        return static_cast<int>(bitBuffer_ >> (32 - count));
+    }
+    void Skip(int count)
+    {
+        bitBuffer_ <<= count;
+        bitCount_ -= count;
     }
     int Bits(int count)
     {
-        int value = 0;
-        for (int i = 0; i < count; ++i)
-            value = value << 1 | Bit();
+        const int value = Peek(count);
+        Skip(count);
         return value;
     }
-    void DropBits() { bitCount_ = 0; }
+    void DropBits()
+    {
+        bitBuffer_ = 0;
+        bitCount_ = 0;
+    }
 
 private:
     std::span<const std::uint8_t> data_;
     std::size_t position_ = 0;
-    int bitBuffer_ = 0;
+    std::uint32_t bitBuffer_ = 0;
     int bitCount_ = 0;
 };
 
@@ -89,11 +103,17 @@ int DecodeSymbol(Reader& reader, const HuffmanTable& table)
 {
     if (!table.defined)
         Fail();
-    int code = 0;
-    for (int length = 1; length <= 16; ++length) {
-        code = code << 1 | reader.Bit();
-        if (code <= table.maxCode[length])
+    if (const int entry = table.lookup[static_cast<std::size_t>(reader.Peek(kLookupBits))]) {
+        reader.Skip(entry >> 8);
+        return entry & 0xFF;
+    }
+    const int next = reader.Peek(16);
+    for (int length = kLookupBits + 1; length <= 16; ++length) {
+        const int code = next >> (16 - length);
+        if (code <= table.maxCode[length]) {
+            reader.Skip(length);
             return table.values[static_cast<std::size_t>(table.firstIndex[length] + code - table.minCode[length])];
+        }
     }
     Fail();
 }
@@ -105,7 +125,7 @@ int ReceiveExtended(Reader& reader, int size)
         return 0;
     if (size > 16)
         Fail();
-    int value = reader.Bits(size);
+    const int value = reader.Bits(size);
     return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
 }
 
@@ -304,6 +324,14 @@ private:
                 table.maxCode[length] = counts[length] ? code - 1 : -1;
                 code <<= 1;
             }
+            table.lookup.fill(0);
+            for (int length = 1; length <= kLookupBits; ++length)
+                for (int c = table.minCode[length]; c <= table.maxCode[length]; ++c) {
+                    const int value = table.values[static_cast<std::size_t>(table.firstIndex[length] + c - table.minCode[length])];
+                    const int first = c << (kLookupBits - length);
+                    for (int fill = 0; fill < 1 << (kLookupBits - length); ++fill)
+                        table.lookup[static_cast<std::size_t>(first + fill)] = static_cast<std::uint16_t>(length << 8 | value);
+                }
             table.defined = true;
         }
     }
@@ -388,6 +416,7 @@ private:
         std::array<std::int32_t, 64> coefficients{};
         component.dcPredictor += ReceiveExtended(reader_, DecodeSymbol(reader_, dcTables_[static_cast<std::size_t>(component.dcTable)]));
         coefficients[0] = component.dcPredictor * quant[0];
+        bool hasAc = false;
         for (int k = 1; k < 64;) {
             const int symbol = DecodeSymbol(reader_, acTables_[static_cast<std::size_t>(component.acTable)]);
             const int run = symbol >> 4;
@@ -403,10 +432,19 @@ private:
                 Fail();
             const int natural = kZigZag[static_cast<std::size_t>(k)];
             coefficients[static_cast<std::size_t>(natural)] = ReceiveExtended(reader_, size) * quant[static_cast<std::size_t>(natural)];
+            hasAc = true;
             ++k;
         }
         const int stride = blocksWide_ * 8;
-        InverseDct(coefficients, component.samples.data() + (row * 8) * stride + column * 8, stride);
+        std::uint8_t* out = component.samples.data() + (row * 8) * stride + column * 8;
+        if (hasAc) {
+            InverseDct(coefficients, out, stride);
+            return;
+        }
+        // A flat block: both passes of the transform reduce to one rounding of the DC term.
+        const std::uint8_t level = Clamp(Descale(coefficients[0] * (1 << (kConstBits + kPass1Bits)), kConstBits + kPass1Bits + 3) + 128);
+        for (int y = 0; y < 8; ++y)
+            std::fill_n(out + y * stride, 8, level);
     }
 
     TBitmapPixels Pixels() const
