@@ -33,6 +33,6 @@ void TMainForm::Button1Click(TObject&)
     WriteProfileValue(kInstallationEngineFile, kEngineSection, kLanguageKey, code.c_str());
 
     if (!StartGameProcess(kGameExecutable))
-        throw Exception(L"Could not start KorvaneRuvel.exe: " + SysErrorMessage(GetLastError()));
+        throw Exception(std::wstring(L"Could not start ") + kGameExecutable + L": " + SysErrorMessage(GetLastError()));
     Close();
 }
