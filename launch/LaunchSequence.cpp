@@ -32,7 +32,9 @@ void TMainForm::Button1Click(TObject&)
         WriteProfileValue((documents + kUserEngineFileTail).c_str(), kEngineSection, kLanguageKey, code.c_str());
     WriteProfileValue(kInstallationEngineFile, kEngineSection, kLanguageKey, code.c_str());
 
-    if (!StartGameProcess(kGameExecutable))
-        throw Exception(std::wstring(L"Could not start ") + kGameExecutable + L": " + SysErrorMessage(GetLastError()));
+    if (!StartGameProcess(kGameExecutable)) {
+        const DWORD reason = GetLastError(); // before anything else can change it
+        throw Exception(std::wstring(L"Could not start ") + kGameExecutable + L": " + SysErrorMessage(reason));
+    }
     Close();
 }
