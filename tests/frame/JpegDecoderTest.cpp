@@ -92,8 +92,5 @@ TEST(JpegDecoder, RefusesWhatItCannotDecodeWithAnError)
 
 void SetPictureFolder(const char* folder)
 {
-    std::string path = folder;
-    if (!path.empty() && path.front() == '/')
-        path = "Z:" + path;
-    pictureFolder = std::filesystem::path(path).make_preferred();
+    pictureFolder = FromCommandLine(folder);
 }

@@ -266,6 +266,18 @@ void ExpectErrorBox(LauncherProcess& launcher, const std::wstring& message)
     EXPECT_TRUE(WaitUntil([&] { return !launcher.FindVisibleWindow(L"#32770"); }));
 }
 
+// Presses "Launch" twice: each press shows the error box, and the window stays open as it was.
+void ExpectEachPressRefused(LauncherProcess& launcher, HWND window, const std::wstring& message)
+{
+    for (int press = 0; press < 2; ++press) {
+        PostMessageW(FindWindowExW(window, nullptr, L"Button", nullptr), BM_CLICK, 0, 0);
+        ExpectErrorBox(launcher, message);
+        EXPECT_TRUE(launcher.Running());
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(ComboBoxExSelection(FindWindowExW(window, nullptr, L"ComboBoxEx32", nullptr)), 1);
+    }
+}
+
 TEST_F(LaunchTest, AMissingGameIsReportedAndTheWindowStaysOpen)
 {
     std::filesystem::remove(Binaries() / "KorvaneRuvel.exe");
@@ -273,13 +285,7 @@ TEST_F(LaunchTest, AMissingGameIsReportedAndTheWindowStaysOpen)
     HWND window = launcher.MainWindow();
     ASSERT_TRUE(window);
     Select(window, 1);
-    for (int press = 0; press < 2; ++press) {
-        PressLaunch(window);
-        ExpectErrorBox(launcher, L"Could not start KorvaneRuvel.exe: " + SysErrorMessage(ERROR_FILE_NOT_FOUND));
-        EXPECT_TRUE(launcher.Running());
-        EXPECT_TRUE(IsWindowVisible(window));
-        EXPECT_EQ(ComboBoxExSelection(List(window)), 1);
-    }
+    ExpectEachPressRefused(launcher, window, L"Could not start KorvaneRuvel.exe: " + SysErrorMessage(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(StoredLanguage(), RegistryString(L"deu"));
     EXPECT_EQ(EngineLanguage(UserEngineFile()), L"deu");
     EXPECT_EQ(EngineLanguage(InstallationEngineFile()), L"deu");
@@ -298,12 +304,7 @@ TEST_F(LaunchTest, ARegistryRefusalStopsTheLaunchAndKeepsTheWindowOpen)
     HWND window = launcher.MainWindow();
     ASSERT_TRUE(window);
     Select(window, 1);
-    for (int press = 0; press < 2; ++press) {
-        PressLaunch(window);
-        ExpectErrorBox(launcher, SysErrorMessage(ERROR_ACCESS_DENIED));
-        EXPECT_TRUE(launcher.Running());
-        EXPECT_TRUE(IsWindowVisible(window));
-    }
+    ExpectEachPressRefused(launcher, window, SysErrorMessage(ERROR_ACCESS_DENIED));
     EXPECT_EQ(StoredLanguage(), RegistryString(L"fra"));
     EXPECT_FALSE(std::filesystem::exists(UserEngineFile()));
     EXPECT_FALSE(std::filesystem::exists(InstallationEngineFile()));

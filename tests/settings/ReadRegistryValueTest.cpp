@@ -16,18 +16,6 @@ std::vector<BYTE> Bytes(std::initializer_list<int> values)
     return std::vector<BYTE>(values.begin(), values.end());
 }
 
-std::vector<BYTE> Utf16(std::wstring_view text, bool terminated)
-{
-    std::vector<BYTE> bytes;
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<BYTE>(c & 0xFF));
-        bytes.push_back(static_cast<BYTE>(c >> 8));
-    }
-    if (terminated)
-        bytes.insert(bytes.end(), {0, 0});
-    return bytes;
-}
-
 struct ReadCase {
     const char* what;
     DWORD type;
@@ -36,14 +24,14 @@ struct ReadCase {
 };
 
 const ReadCase kReadCases[] = {
-    {"string", REG_SZ, Utf16(L"deu", true), std::wstring(L"deu")},
-    {"string without NUL", REG_SZ, Utf16(L"abc", false), std::wstring(L"abc")},
+    {"string", REG_SZ, Utf16Bytes(L"deu", true), std::wstring(L"deu")},
+    {"string without NUL", REG_SZ, Utf16Bytes(L"abc", false), std::wstring(L"abc")},
     {"string of no bytes", REG_SZ, {}, std::wstring()},
-    {"string of the NUL alone", REG_SZ, Utf16(L"", true), std::wstring()},
+    {"string of the NUL alone", REG_SZ, Utf16Bytes(L"", true), std::wstring()},
     {"string with odd byte count", REG_SZ, Bytes({'a', 0, 'b', 0, 'c'}), std::wstring(L"ab")},
-    {"string ends at first NUL", REG_SZ, Utf16(std::wstring_view(L"ab\0cd", 5), true), std::wstring(L"ab")},
-    {"string beyond Latin", REG_SZ, Utf16(L"\u65e5\u672c", true), std::wstring(L"\u65e5\u672c")},
-    {"expandable string unexpanded", REG_EXPAND_SZ, Utf16(L"%SystemRoot%\\x", true), std::wstring(L"%SystemRoot%\\x")},
+    {"string ends at first NUL", REG_SZ, Utf16Bytes(std::wstring_view(L"ab\0cd", 5), true), std::wstring(L"ab")},
+    {"string beyond Latin", REG_SZ, Utf16Bytes(L"\u65e5\u672c", true), std::wstring(L"\u65e5\u672c")},
+    {"expandable string unexpanded", REG_EXPAND_SZ, Utf16Bytes(L"%SystemRoot%\\x", true), std::wstring(L"%SystemRoot%\\x")},
     {"integer", REG_DWORD, Bytes({0x78, 0x56, 0x34, 0x12}), std::int32_t{0x12345678}},
     {"integer all bits set", REG_DWORD, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), std::int32_t{-1}},
     {"integer of two bytes", REG_DWORD, Bytes({0x34, 0x12}), std::int32_t{0x1234}},
@@ -70,7 +58,7 @@ TEST(ReadRegistryValue, TypesItDoesNotReadAndMissingValuesGiveTheCantReadMessage
     ScratchKey key;
     const BYTE eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     key.Set(L"none", REG_NONE, eight, 8);
-    key.Set(L"multi", REG_MULTI_SZ, Utf16(std::wstring_view(L"a\0b\0", 4), true).data(), 10);
+    key.Set(L"multi", REG_MULTI_SZ, Utf16Bytes(std::wstring_view(L"a\0b\0", 4), true).data(), 10);
     key.Set(L"qword", REG_QWORD, eight, 8);
     key.Set(L"bigendian", REG_DWORD_BIG_ENDIAN, eight, 4);
     for (const wchar_t* name : {L"none", L"multi", L"qword", L"bigendian", L"missing"}) {

@@ -12,17 +12,6 @@
 
 namespace {
 
-std::vector<BYTE> Utf16z(std::wstring_view text)
-{
-    std::vector<BYTE> bytes;
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<BYTE>(c & 0xFF));
-        bytes.push_back(static_cast<BYTE>(c >> 8));
-    }
-    bytes.insert(bytes.end(), {0, 0});
-    return bytes;
-}
-
 std::vector<BYTE> Dword(std::uint32_t value)
 {
     return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
@@ -38,11 +27,11 @@ struct WriteCase {
 };
 
 const WriteCase kWriteCases[] = {
-    {"code as string", RegistryDataKind::String, std::wstring(L"int"), REG_SZ, Utf16z(L"int")},
-    {"empty string", RegistryDataKind::String, std::wstring(), REG_SZ, Utf16z(L"")},
-    {"integer as string", RegistryDataKind::String, std::int32_t{42}, REG_SZ, Utf16z(L"42")},
-    {"negative integer as string", RegistryDataKind::String, std::int32_t{-2147483647 - 1}, REG_SZ, Utf16z(L"-2147483648")},
-    {"expandable string unexpanded", RegistryDataKind::ExpandString, std::wstring(L"%TEMP%"), REG_EXPAND_SZ, Utf16z(L"%TEMP%")},
+    {"code as string", RegistryDataKind::String, std::wstring(L"int"), REG_SZ, Utf16Bytes(L"int")},
+    {"empty string", RegistryDataKind::String, std::wstring(), REG_SZ, Utf16Bytes(L"")},
+    {"integer as string", RegistryDataKind::String, std::int32_t{42}, REG_SZ, Utf16Bytes(L"42")},
+    {"negative integer as string", RegistryDataKind::String, std::int32_t{-2147483647 - 1}, REG_SZ, Utf16Bytes(L"-2147483648")},
+    {"expandable string unexpanded", RegistryDataKind::ExpandString, std::wstring(L"%TEMP%"), REG_EXPAND_SZ, Utf16Bytes(L"%TEMP%")},
     {"integer", RegistryDataKind::Integer, std::int32_t{-1}, REG_DWORD, Dword(0xFFFFFFFF)},
     {"decimal text as integer", RegistryDataKind::Integer, std::wstring(L"1234"), REG_DWORD, Dword(1234)},
     {"blank signed text as integer", RegistryDataKind::Integer, std::wstring(L"  -17"), REG_DWORD, Dword(static_cast<std::uint32_t>(-17))},
@@ -81,7 +70,7 @@ TEST(WriteRegistryValue, UnknownKindKeepsTheStoredKind)
     auto stored = key.Get(L"v");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->type, static_cast<DWORD>(REG_EXPAND_SZ));
-    EXPECT_EQ(stored->data, Utf16z(L"%new%"));
+    EXPECT_EQ(stored->data, Utf16Bytes(L"%new%"));
 }
 
 TEST(WriteRegistryValue, KindsWithoutARegistryTypeStoreNothingButCreateTheKey)
@@ -114,7 +103,7 @@ TEST(WriteRegistryValue, TextsThatAreNoIntegerRaiseTheConversionErrors)
     }
     EXPECT_EQ(MessageRaisedBy<EVariantOverflowError>(write(L"99999999999")),
               L"Overflow while converting variant of type (UnicodeString) into type (Integer)");
-    EXPECT_EQ(key.Get(L"v")->data, Utf16z(L"kept"));
+    EXPECT_EQ(key.Get(L"v")->data, Utf16Bytes(L"kept"));
 }
 
 TEST(WriteRegistryValue, BothPathFormsAndTheEmptyPathNameTheSameKeys)
@@ -124,10 +113,10 @@ TEST(WriteRegistryValue, BothPathFormsAndTheEmptyPathNameTheSameKeys)
     WriteRegistryValue(HKEY_CURRENT_USER, key.Path(), L"b", RegistryDataKind::String, std::wstring(L"2"));
     WriteRegistryValue(key.Handle(), L"", L"c", RegistryDataKind::String, std::wstring(L"3"));
     WriteRegistryValue(key.Handle(), L"\\", L"", RegistryDataKind::String, std::wstring(L"4"));
-    EXPECT_EQ(key.Get(L"a")->data, Utf16z(L"1"));
-    EXPECT_EQ(key.Get(L"b")->data, Utf16z(L"2"));
-    EXPECT_EQ(key.Get(L"c")->data, Utf16z(L"3"));
-    EXPECT_EQ(key.Get(L"")->data, Utf16z(L"4"));
+    EXPECT_EQ(key.Get(L"a")->data, Utf16Bytes(L"1"));
+    EXPECT_EQ(key.Get(L"b")->data, Utf16Bytes(L"2"));
+    EXPECT_EQ(key.Get(L"c")->data, Utf16Bytes(L"3"));
+    EXPECT_EQ(key.Get(L"")->data, Utf16Bytes(L"4"));
     EXPECT_EQ(key.SubkeyCount(), 0u);
 }
 

@@ -68,23 +68,11 @@ std::optional<ScratchKey::Stored> StoredLanguage()
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return std::nullopt;
-    UniqueHkey owned(key);
-    DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, L"LangCurrent", nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    ScratchKey::Stored stored{type, std::vector<BYTE>(size)};
-    RegQueryValueExW(key, L"LangCurrent", nullptr, &type, stored.data.data(), &size);
-    return stored;
+    const UniqueHkey owned(key);
+    return StoredValue(key, L"LangCurrent");
 }
 
 ScratchKey::Stored RegistryString(std::wstring_view text, DWORD type)
 {
-    ScratchKey::Stored stored{type, {}};
-    for (wchar_t c : text) {
-        stored.data.push_back(static_cast<BYTE>(c & 0xFF));
-        stored.data.push_back(static_cast<BYTE>(c >> 8));
-    }
-    stored.data.insert(stored.data.end(), {0, 0});
-    return stored;
+    return {type, Utf16Bytes(text)};
 }

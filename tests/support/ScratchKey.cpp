@@ -75,15 +75,32 @@ void ScratchKey::SetString(const std::wstring& name, const std::wstring& text, D
 
 std::optional<ScratchKey::Stored> ScratchKey::Get(const std::wstring& name) const
 {
+    return StoredValue(key_.get(), name);
+}
+
+std::optional<ScratchKey::Stored> StoredValue(HKEY key, const std::wstring& name)
+{
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return std::nullopt;
-    Stored stored{type, std::vector<BYTE>(size)};
-    if (RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, stored.data.data(), &size) != ERROR_SUCCESS)
+    ScratchKey::Stored stored{type, std::vector<BYTE>(size)};
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, stored.data.data(), &size) != ERROR_SUCCESS)
         return std::nullopt;
     stored.data.resize(size);
     return stored;
+}
+
+std::vector<BYTE> Utf16Bytes(std::wstring_view text, bool terminated)
+{
+    std::vector<BYTE> bytes;
+    for (wchar_t c : text) {
+        bytes.push_back(static_cast<BYTE>(c & 0xFF));
+        bytes.push_back(static_cast<BYTE>(c >> 8));
+    }
+    if (terminated)
+        bytes.insert(bytes.end(), {0, 0});
+    return bytes;
 }
 
 DWORD ScratchKey::SubkeyCount() const

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A fresh key below HKCU for one test, removed with everything below it when the test ends.
@@ -39,6 +40,12 @@ private:
     std::wstring path_;
     UniqueHkey key_;
 };
+
+// A value as the registry holds it under an open key; nothing when it is missing.
+std::optional<ScratchKey::Stored> StoredValue(HKEY key, const std::wstring& name);
+
+// A text's UTF-16 little-endian bytes, with the terminating NUL unless told otherwise.
+std::vector<BYTE> Utf16Bytes(std::wstring_view text, bool terminated = true);
 
 // A key handle value that the process would get next: a call that leaked a key would move it.
 HKEY NextKeyHandle();

@@ -10,6 +10,8 @@ namespace {
 
 TestPrograms programs;
 
+} // namespace
+
 std::filesystem::path FromCommandLine(const char* argument)
 {
     std::string path = argument;
@@ -17,8 +19,6 @@ std::filesystem::path FromCommandLine(const char* argument)
         path = "Z:" + path;
     return std::filesystem::path(path).make_preferred();
 }
-
-} // namespace
 
 const TestPrograms& Programs()
 {

@@ -10,6 +10,8 @@ struct TestPrograms {
     std::filesystem::path game;
 };
 const TestPrograms& Programs();
+// A path the test's command line gives: a Linux path is reached through Wine's Z: drive.
+std::filesystem::path FromCommandLine(const char* argument);
 void SetPrograms(int argc, char** argv);
 
 // A fresh folder below the prefix's temporary folder, removed with its contents at the end.
