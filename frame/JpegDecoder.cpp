@@ -17,6 +17,34 @@ constexpr std::array<std::uint8_t, 64> kZigZag = {
     41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
+// Coefficient arithmetic wraps around at 32 bits, as the processor's does. Nothing that an
+// encoder makes ever wraps, so those pictures come out as the reference decoder shows them;
+// malformed coefficients only give wrong pixels, never undefined behaviour.
+class Wrapping {
+public:
+    constexpr Wrapping(std::int32_t value = 0) : bits_(static_cast<std::uint32_t>(value)) {}
+    constexpr std::int32_t Value() const { return static_cast<std::int32_t>(bits_); }
+
+    friend constexpr Wrapping operator+(Wrapping a, Wrapping b) { return FromBits(a.bits_ + b.bits_); }
+    friend constexpr Wrapping operator-(Wrapping a, Wrapping b) { return FromBits(a.bits_ - b.bits_); }
+    friend constexpr Wrapping operator*(Wrapping a, Wrapping b) { return FromBits(a.bits_ * b.bits_); }
+    constexpr Wrapping& operator+=(Wrapping other) { return *this = *this + other; }
+    constexpr Wrapping& operator*=(Wrapping other) { return *this = *this * other; }
+
+private:
+    static constexpr Wrapping FromBits(std::uint32_t bits)
+    {
+        Wrapping result;
+        result.bits_ = bits;
+        return result;
+    }
+    std::uint32_t bits_;
+};
+
+// Wider than the window's picture at any text size a screen gives it, and small enough that every
+// plane's size fits in 32 bits.
+constexpr int kLargestSide = 4096;
+
 constexpr int kLookupBits = 9;
 
 struct HuffmanTable {
@@ -34,7 +62,7 @@ struct Component {
     int quantTable = 0;
     int dcTable = 0;
     int acTable = 0;
-    int dcPredictor = 0;
+    Wrapping dcPredictor;
     std::vector<std::uint8_t> samples; // the component's plane, padded to whole blocks
 };
 
@@ -138,9 +166,9 @@ constexpr std::int32_t Fix(double x)
     return static_cast<std::int32_t>(x * (1 << kConstBits) + 0.5);
 }
 
-constexpr std::int32_t Descale(std::int32_t x, int n)
+constexpr std::int32_t Descale(Wrapping x, int n)
 {
-    return (x + (1 << (n - 1))) >> n;
+    return (x + (1 << (n - 1))).Value() >> n;
 }
 
 std::uint8_t Clamp(std::int32_t level)
@@ -149,29 +177,29 @@ std::uint8_t Clamp(std::int32_t level)
 }
 
 // One 8-point pass: in[0..7] with the given stride, out[0..7] before descaling.
-void IdctPass(const std::int32_t* in, int stride, std::int32_t out[8], std::int32_t evenShift)
+void IdctPass(const Wrapping* in, int stride, Wrapping out[8])
 {
-    std::int32_t z2 = in[2 * stride];
-    std::int32_t z3 = in[6 * stride];
-    std::int32_t z1 = (z2 + z3) * Fix(0.541196100);
-    const std::int32_t even2 = z1 + z3 * -Fix(1.847759065);
-    const std::int32_t even3 = z1 + z2 * Fix(0.765366865);
-    const std::int32_t even0 = (in[0] + in[4 * stride]) * (1 << kConstBits) + evenShift;
-    const std::int32_t even1 = (in[0] - in[4 * stride]) * (1 << kConstBits) + evenShift;
-    const std::int32_t tmp10 = even0 + even3;
-    const std::int32_t tmp13 = even0 - even3;
-    const std::int32_t tmp11 = even1 + even2;
-    const std::int32_t tmp12 = even1 - even2;
+    Wrapping z2 = in[2 * stride];
+    Wrapping z3 = in[6 * stride];
+    Wrapping z1 = (z2 + z3) * Fix(0.541196100);
+    const Wrapping even2 = z1 + z3 * -Fix(1.847759065);
+    const Wrapping even3 = z1 + z2 * Fix(0.765366865);
+    const Wrapping even0 = (in[0] + in[4 * stride]) * (1 << kConstBits);
+    const Wrapping even1 = (in[0] - in[4 * stride]) * (1 << kConstBits);
+    const Wrapping tmp10 = even0 + even3;
+    const Wrapping tmp13 = even0 - even3;
+    const Wrapping tmp11 = even1 + even2;
+    const Wrapping tmp12 = even1 - even2;
 
-    std::int32_t tmp0 = in[7 * stride];
-    std::int32_t tmp1 = in[5 * stride];
-    std::int32_t tmp2 = in[3 * stride];
-    std::int32_t tmp3 = in[1 * stride];
+    Wrapping tmp0 = in[7 * stride];
+    Wrapping tmp1 = in[5 * stride];
+    Wrapping tmp2 = in[3 * stride];
+    Wrapping tmp3 = in[1 * stride];
     z1 = tmp0 + tmp3;
     z2 = tmp1 + tmp2;
     z3 = tmp0 + tmp2;
-    std::int32_t z4 = tmp1 + tmp3;
-    const std::int32_t z5 = (z3 + z4) * Fix(1.175875602);
+    Wrapping z4 = tmp1 + tmp3;
+    const Wrapping z5 = (z3 + z4) * Fix(1.175875602);
     tmp0 *= Fix(0.298631336);
     tmp1 *= Fix(2.053119869);
     tmp2 *= Fix(3.072711026);
@@ -195,18 +223,18 @@ void IdctPass(const std::int32_t* in, int stride, std::int32_t out[8], std::int3
     out[4] = tmp13 - tmp0;
 }
 
-void InverseDct(const std::array<std::int32_t, 64>& coefficients, std::uint8_t* out, int stride)
+void InverseDct(const std::array<Wrapping, 64>& coefficients, std::uint8_t* out, int stride)
 {
-    std::array<std::int32_t, 64> workspace{};
+    std::array<Wrapping, 64> workspace{};
     for (int column = 0; column < 8; ++column) {
-        std::int32_t result[8];
-        IdctPass(coefficients.data() + column, 8, result, 0);
+        Wrapping result[8];
+        IdctPass(coefficients.data() + column, 8, result);
         for (int row = 0; row < 8; ++row)
             workspace[static_cast<std::size_t>(row * 8 + column)] = Descale(result[row], kConstBits - kPass1Bits);
     }
     for (int row = 0; row < 8; ++row) {
-        std::int32_t result[8];
-        IdctPass(workspace.data() + row * 8, 1, result, 0);
+        Wrapping result[8];
+        IdctPass(workspace.data() + row * 8, 1, result);
         for (int column = 0; column < 8; ++column)
             out[row * stride + column] = Clamp(Descale(result[column], kConstBits + kPass1Bits + 3) + 128);
     }
@@ -283,7 +311,7 @@ private:
         height_ = reader_.Word();
         width_ = reader_.Word();
         const int count = reader_.Byte();
-        if (width_ <= 0 || height_ <= 0 || (count != 1 && count != 3))
+        if (width_ <= 0 || height_ <= 0 || width_ > kLargestSide || height_ > kLargestSide || (count != 1 && count != 3))
             Fail();
         components_.resize(static_cast<std::size_t>(count));
         for (Component& component : components_) {
@@ -321,6 +349,9 @@ private:
                 table.minCode[length] = code;
                 code += counts[length];
                 index += counts[length];
+                // The codes of a length must fit its code space, or the lookup below overruns.
+                if (code > 1 << length)
+                    Fail();
                 table.maxCode[length] = counts[length] ? code - 1 : -1;
                 code <<= 1;
             }
@@ -340,7 +371,7 @@ private:
     {
         while (reader_.Position() < end) {
             const int info = reader_.Byte();
-            if ((info & 0x0F) > 3)
+            if ((info & 0x0F) > 3 || (info >> 4) > 1)
                 Fail();
             auto& table = quantTables_[static_cast<std::size_t>(info & 0x0F)];
             for (int i = 0; i < 64; ++i)
@@ -354,7 +385,7 @@ private:
             Fail();
         const int count = reader_.Byte();
         if (count != static_cast<int>(components_.size()))
-            Fail(); // one interleaved scan carries every component in baseline pictures
+            Fail(); // only pictures whose one scan carries every component are decoded
         for (int i = 0; i < count; ++i) {
             const int id = reader_.Byte();
             const int tables = reader_.Byte();
@@ -413,7 +444,7 @@ private:
     void DecodeBlock(Component& component, int row, int column)
     {
         const auto& quant = quantTables_[static_cast<std::size_t>(component.quantTable)];
-        std::array<std::int32_t, 64> coefficients{};
+        std::array<Wrapping, 64> coefficients{};
         component.dcPredictor += ReceiveExtended(reader_, DecodeSymbol(reader_, dcTables_[static_cast<std::size_t>(component.dcTable)]));
         coefficients[0] = component.dcPredictor * quant[0];
         bool hasAc = false;
@@ -431,7 +462,7 @@ private:
             if (k > 63)
                 Fail();
             const int natural = kZigZag[static_cast<std::size_t>(k)];
-            coefficients[static_cast<std::size_t>(natural)] = ReceiveExtended(reader_, size) * quant[static_cast<std::size_t>(natural)];
+            coefficients[static_cast<std::size_t>(natural)] = Wrapping(ReceiveExtended(reader_, size)) * quant[static_cast<std::size_t>(natural)];
             hasAc = true;
             ++k;
         }

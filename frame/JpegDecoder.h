@@ -12,6 +12,6 @@ struct TBitmapPixels {
 };
 
 // Decodes a baseline (sequential, Huffman-coded, 8-bit) JPEG of one grey or three colour
-// components without chroma subsampling, restart markers included. Raises Exception on
-// data it cannot decode.
+// components without chroma subsampling, in one scan, restart markers included, of at most 4096
+// pixels a side. Raises Exception on any other data, and reads nothing outside it.
 TBitmapPixels DecodeJpeg(std::span<const std::uint8_t> data);

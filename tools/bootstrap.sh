@@ -2,7 +2,7 @@
 # Installs what building, running and testing the launcher need on Debian; quick when all is there.
 set -euo pipefail
 
-packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make wine wine32:i386 wine64 fonts-wine xvfb googletest
+packages=(g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make wine wine32:i386 wine64 fonts-wine xvfb googletest
           imagemagick libjpeg-turbo-progs x11-utils)
 
 missing=()

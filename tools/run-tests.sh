@@ -10,7 +10,9 @@ here=$(dirname "$0")
 korvane_configure "$korvane_root/build/product" i686
 cmake --build "$korvane_root/build/product" -j2
 
-korvane_configure "$korvane_build" "$KORVANE_ARCH" -DKORVANE_PRODUCT="$korvane_root/build/product/KorvaneLauncher.exe"
+sanitized=$("$here/build-sanitized.sh")
+korvane_configure "$korvane_build" "$KORVANE_ARCH" -DKORVANE_PRODUCT="$korvane_root/build/product/KorvaneLauncher.exe" \
+    -DKORVANE_SANITIZED_TESTS="$sanitized"
 cmake --build "$korvane_build" -j2
 trap korvane_stop EXIT
 # Every Wine process of the run shares one display, the prefix's own set-up included.

@@ -3,7 +3,7 @@
 #include "frame/Exception.h"
 #include "frame/JpegDecoder.h"
 #include "support/TestName.h"
-#include "support/TestPaths.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,10 @@
 
 namespace {
 
-std::filesystem::path pictureFolder;
-
-std::vector<std::uint8_t> Bytes(const std::string& name)
-{
-    const std::string bytes = ReadFileBytes(pictureFolder / name);
-    return {bytes.begin(), bytes.end()};
-}
-
 // A binary PPM (P6) or PGM (P5) as djpeg writes it, as 0x00RRGGBB words.
 TBitmapPixels ReadNetpbm(const std::string& name)
 {
-    std::istringstream file(ReadFileBytes(pictureFolder / name));
+    std::istringstream file(ReadFileBytes(PictureTests().folder / name));
     std::string magic;
     int maximum = 0;
     TBitmapPixels picture;
@@ -51,10 +43,10 @@ class JpegDecoderTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(JpegDecoderTest, MatchesTheReferenceDecoderWithinTwoLevels)
 {
-    ASSERT_FALSE(pictureFolder.empty()) << "no picture folder given";
+    ASSERT_FALSE(PictureTests().folder.empty()) << "no picture folder given";
     const std::string name = GetParam();
     const TBitmapPixels reference = ReadNetpbm(name + (name == "grey" ? ".pgm" : ".ppm"));
-    const TBitmapPixels decoded = DecodeJpeg(Bytes(name + ".jpg"));
+    const TBitmapPixels decoded = DecodeJpeg(PictureBytes(name + ".jpg"));
     ASSERT_EQ(decoded.width, reference.width);
     ASSERT_EQ(decoded.height, reference.height);
     ASSERT_EQ(decoded.pixels.size(), reference.pixels.size());
@@ -70,27 +62,34 @@ INSTANTIATE_TEST_SUITE_P(Pictures, JpegDecoderTest,
 
 TEST(JpegDecoder, TheLaunchersPictureIsAsTheWindowShowsIt)
 {
-    ASSERT_FALSE(pictureFolder.empty()) << "no picture folder given";
-    const TBitmapPixels decoded = DecodeJpeg(Bytes("launcher.jpg"));
+    ASSERT_FALSE(PictureTests().folder.empty()) << "no picture folder given";
+    const TBitmapPixels decoded = DecodeJpeg(PictureBytes("launcher.jpg"));
     EXPECT_EQ(decoded.width, 554);
     EXPECT_EQ(decoded.height, 225);
 }
 
 TEST(JpegDecoder, RefusesWhatItCannotDecodeWithAnError)
 {
-    ASSERT_FALSE(pictureFolder.empty()) << "no picture folder given";
+    ASSERT_FALSE(PictureTests().folder.empty()) << "no picture folder given";
     for (const char* name : {"refused-progressive.jpg", "refused-subsampled.jpg", "refused-truncated.jpg",
                              "refused-markers.jpg"})
-        EXPECT_THROW(DecodeJpeg(Bytes(name)), Exception) << name;
+        EXPECT_THROW(DecodeJpeg(PictureBytes(name)), Exception) << name;
     EXPECT_THROW(DecodeJpeg({}), Exception);
-    const std::vector<std::uint8_t> header = Bytes("launcher.jpg");
+    const std::vector<std::uint8_t> header = PictureBytes("launcher.jpg");
     for (size_t length = 0; length < 700; length += 7)
         EXPECT_THROW(DecodeJpeg(std::span(header).first(length)), Exception) << length;
 }
 
 } // namespace
 
-void SetPictureFolder(const char* folder)
+std::vector<std::uint8_t> PictureBytes(const std::string& name)
 {
-    pictureFolder = FromCommandLine(folder);
+    const std::string bytes = ReadFileBytes(PictureTests().folder / name);
+    return {bytes.begin(), bytes.end()};
+}
+
+PictureTestOptions& PictureTests()
+{
+    static PictureTestOptions options;
+    return options;
 }

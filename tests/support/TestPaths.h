@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileBytes.h"
+
 #include <filesystem>
 #include <string>
 
@@ -26,6 +28,3 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-std::string ReadFileBytes(const std::filesystem::path& path);
-void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Decodes mutated copies of the window's picture (1 to 4 bytes changed in its first 700) with the
+# sanitized host build, half on each core: bench/run-decoder-mutations.sh [VARIANTS]
+# Every variant must decode or be refused with the decoder's error; a sanitizer stops the run.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/../tools/bootstrap.sh"
+program=$("$here/../tools/build-sanitized.sh")
+count=${1:-200000}
+folder=$(dirname "$program")/mutations
+mkdir -p "$folder"
+cp "$here/../app/resources/picture.jpg" "$folder/launcher.jpg"
+
+half=$((count / 2))
+start=$(date +%s)
+"$program" "$folder" 0 "$half" --gtest_filter='JpegDecoderMutations.*' --gtest_brief=1 &
+first=$!
+status=0
+"$program" "$folder" "$half" $((count - half)) --gtest_filter='JpegDecoderMutations.*' --gtest_brief=1 || status=1
+wait "$first" || status=1
+echo "$count variants in $(( $(date +%s) - start )) s: $([ $status -eq 0 ] && echo 'every one decoded or was refused' || echo FAILED)"
+exit $status
