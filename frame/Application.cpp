@@ -79,5 +79,7 @@ void TApplication::HandleException() noexcept
     } catch (...) {
         message = L"Unknown error";
     }
-    ShowErrorBox(title_, message);
+    // Owned by the main form once it is up, even when another program is in front.
+    HWND owner = mainForm_ && IsWindowVisible(mainForm_->Handle()) ? mainForm_->Handle() : GetActiveWindow();
+    ShowErrorBox(owner, title_, message);
 }

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Application.h"
 #include "Exception.h"
 #include "GdiGuards.h"
 
@@ -99,9 +100,15 @@ void TImage::Register(HINSTANCE instance)
     RegisterClassExW(&windowClass);
 }
 
-TImage::TImage(const TComponentSettings& settings, const TControlPlace& place)
-    : TControl(settings), picture_(DecodeJpeg(Resource(settings.picture)))
+TImage::TImage(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)
 {
+    // A picture that cannot be shown is no reason to keep the window from the user: the error
+    // box tells why, and the control stays empty.
+    try {
+        picture_ = DecodeJpeg(Resource(settings.picture));
+    } catch (const Exception&) {
+        Application->HandleException();
+    }
     handle_ = CreateChild(kImageClass, nullptr, 0, place, HeightOf(place.bounds), this);
 }
 
@@ -128,6 +135,10 @@ void TImage::Paint() const noexcept
     PaintDc dc(handle_);
     RECT client{};
     GetClientRect(handle_, &client);
+    if (picture_.pixels.empty()) {
+        FillRect(dc.get(), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return;
+    }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = picture_.width;

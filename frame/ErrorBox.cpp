@@ -7,7 +7,7 @@ std::wstring WithFullStop(std::wstring text)
     return text;
 }
 
-void ShowErrorBox(const std::wstring& title, const std::wstring& message)
+void ShowErrorBox(HWND owner, const std::wstring& title, const std::wstring& message)
 {
-    MessageBoxW(GetActiveWindow(), WithFullStop(message).c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, WithFullStop(message).c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 }

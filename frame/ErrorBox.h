@@ -8,6 +8,5 @@
 // character at or below the full stop (".", "!", ")", ",", "-", a blank, a control character).
 std::wstring WithFullStop(std::wstring text);
 
-// The one way errors reach the player: a modal box with one OK button and the error icon,
-// owned by the active window.
-void ShowErrorBox(const std::wstring& title, const std::wstring& message);
+// A modal box with one OK button and the error icon; the owner stays disabled while it is open.
+void ShowErrorBox(HWND owner, const std::wstring& title, const std::wstring& message);

@@ -120,8 +120,24 @@ void TForm::Show()
     }
     ShowWindow(window_.get(), SW_SHOWNORMAL);
     SetForegroundWindow(window_.get());
-    if (HWND first = GetNextDlgTabItem(window_.get(), nullptr, FALSE))
-        SetFocus(first);
+    GiveFocusBack();
+}
+
+void TForm::RememberFocus()
+{
+    HWND focus = GetFocus();
+    if (focus && IsChild(window_.get(), focus))
+        focused_ = focus;
+}
+
+// To the control that had the focus last, or the first in tab order.
+void TForm::GiveFocusBack()
+{
+    HWND target = focused_ && IsChild(window_.get(), focused_) && IsWindowEnabled(focused_)
+                      ? focused_
+                      : GetNextDlgTabItem(window_.get(), nullptr, FALSE);
+    if (target)
+        SetFocus(target);
 }
 
 void TForm::Close()
@@ -163,6 +179,19 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_COMMAND:
         HandleCommand(wParam, lParam);
+        return 0;
+    // DefWindowProc would give the focus to the form itself, where no key does anything: like a
+    // dialog, the form gives it back to the control that had it.
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            RememberFocus();
+        } else if (!HIWORD(wParam)) {
+            GiveFocusBack();
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_SETFOCUS:
+        GiveFocusBack();
         return 0;
     case WM_CLOSE:
         // Never refused: closing the main form ends the application once the running handler returns.

@@ -37,6 +37,8 @@ private:
     TControl& AddComponent(const TComponentSettings& settings);
     void ArrangeTabOrder();
     TControl* ControlOf(HWND window) const;
+    void RememberFocus();
+    void GiveFocusBack();
 
     template <typename Form>
     TNotifyEvent Bind(TNotifyMethod<Form> method)
@@ -52,6 +54,7 @@ private:
     int measuredTextHeight_ = 0;
     int designTextHeight_ = 0;
     bool placed_ = false;
+    HWND focused_ = nullptr; // the control that had the focus when the form was last deactivated
     TNotifyEvent onCreate_;
     std::vector<std::unique_ptr<TControl>> components_;
     UniqueWindow window_; // declared last: the window and its controls go before the objects above

@@ -1,12 +1,55 @@
 #include "SystemMessage.h"
 
+namespace {
+
+bool IsDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+std::wstring WithoutTrailingStops(std::wstring text)
+{
+    while (!text.empty() && (text.back() == L'.' || text.back() <= L' '))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
 std::wstring SysErrorMessage(DWORD code)
 {
     wchar_t buffer[256];
     DWORD length = FormatMessageW(
         FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ARGUMENT_ARRAY,
         nullptr, code, 0, buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
-    while (length > 0 && (buffer[length - 1] == L'.' || buffer[length - 1] <= L' '))
-        --length;
-    return std::wstring(buffer, length);
+    return WithoutTrailingStops(std::wstring(buffer, length));
+}
+
+std::wstring SysErrorMessage(DWORD code, std::wstring_view insert)
+{
+    return WithoutTrailingStops(FillInserts(SysErrorMessage(code), insert));
+}
+
+std::wstring FillInserts(std::wstring_view text, std::wstring_view insert)
+{
+    std::wstring filled;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] == L'%' && at + 1 < text.size() && text[at + 1] == L'%') {
+            filled += L"%%";
+            at += 2;
+        } else if (text[at] == L'%' && at + 1 < text.size() && IsDigit(text[at + 1]) && text[at + 1] != L'0') {
+            at += 2;
+            if (at < text.size() && IsDigit(text[at]))
+                ++at;
+            if (at < text.size() && text[at] == L'!') {
+                const std::size_t end = text.find(L'!', at + 1);
+                if (end != std::wstring_view::npos)
+                    at = end + 1;
+            }
+            filled += insert;
+        } else {
+            filled += text[at++];
+        }
+    }
+    return filled;
 }

@@ -34,7 +34,7 @@ void TMainForm::Button1Click(TObject&)
 
     if (!StartGameProcess(kGameExecutable)) {
         const DWORD reason = GetLastError(); // before anything else can change it
-        throw Exception(std::wstring(L"Could not start ") + kGameExecutable + L": " + SysErrorMessage(reason));
+        throw Exception(std::wstring(L"Could not start ") + kGameExecutable + L": " + SysErrorMessage(reason, kGameExecutable));
     }
     Close();
 }

@@ -1,105 +1,9 @@
 #include "frame/SystemMessage.h"
+#include "support/BorrowedValue.h"
 #include "support/Keyboard.h"
 #include "support/LauncherFixture.h"
 
-#include <shlobj.h>
-
-#include <sstream>
-
 namespace {
-
-constexpr wchar_t kUserEngineTail[] = L"My Games\\UnrealEngine3\\KorvaneRuvelGame\\Config\\KorvaneRuvelEngine.ini";
-
-std::filesystem::path Documents()
-{
-    wchar_t path[MAX_PATH + 1] = {};
-    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path);
-    return path;
-}
-
-std::wstring EngineLanguage(const std::filesystem::path& file)
-{
-    wchar_t value[64] = {};
-    GetPrivateProfileStringW(L"Engine.Engine", L"Language", L"(none)", value, 64, file.c_str());
-    return value;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        if (!line.empty() && line != "\r")
-            lines.push_back(line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
-    return lines;
-}
-
-// True when every line of before stands in after, in the same order.
-bool KeepsEveryLine(const std::string& before, const std::string& after)
-{
-    const auto kept = Lines(before);
-    const auto now = Lines(after);
-    auto at = now.begin();
-    for (const auto& line : kept) {
-        at = std::find(at, now.end(), line);
-        if (at == now.end())
-            return false;
-        ++at;
-    }
-    return true;
-}
-
-// The installation of LauncherTest with the stand-in game and an empty per-user Config folder;
-// the user's own "My Games" folder is set aside meanwhile.
-class LaunchTest : public LauncherTest {
-protected:
-    LaunchTest()
-    {
-        InstallGame();
-        std::filesystem::remove_all(SetAside());
-        if (std::filesystem::exists(Documents() / "My Games"))
-            std::filesystem::rename(Documents() / "My Games", SetAside());
-        std::filesystem::create_directories(UserEngineFile().parent_path());
-    }
-    ~LaunchTest() override
-    {
-        std::filesystem::remove_all(Documents() / "My Games");
-        if (std::filesystem::exists(SetAside()))
-            std::filesystem::rename(SetAside(), Documents() / "My Games");
-    }
-
-    static std::filesystem::path SetAside() { return Documents() / "My Games (set aside by the tests)"; }
-
-    std::filesystem::path UserEngineFile() const { return Documents() / kUserEngineTail; }
-
-    // The game's starts, one line each: its working folder and its command line. The launcher
-    // does not wait for the game, so this waits for a first start and a moment for any other.
-    std::vector<std::string> GameStarts() const
-    {
-        const auto starts = [this] { return Lines(ReadFileBytes(Binaries() / "game-starts.txt")); };
-        if (WaitUntil([&] { return !starts().empty(); }, 5000))
-            Sleep(300);
-        return starts();
-    }
-
-    static HWND List(HWND window) { return FindWindowExW(window, nullptr, L"ComboBoxEx32", nullptr); }
-    static HWND LaunchButton(HWND window) { return FindWindowExW(window, nullptr, L"Button", nullptr); }
-
-    static void Select(HWND window, int position) { SendMessageW(List(window), CB_SETCURSEL, position, 0); }
-    static void PressLaunch(HWND window) { PostMessageW(LaunchButton(window), BM_CLICK, 0, 0); }
-
-    // Starts the launcher, selects position and presses "Launch"; gives the exit code.
-    DWORD LaunchWith(int position)
-    {
-        LauncherProcess& launcher = Start();
-        HWND window = launcher.MainWindow();
-        if (!window)
-            return STILL_ACTIVE;
-        Select(window, position);
-        PressLaunch(window);
-        return launcher.WaitForExit();
-    }
-};
 
 TEST_F(LaunchTest, GermanIsStoredWrittenToBothFilesAndTheGameStartsOnce)
 {
@@ -174,18 +78,26 @@ TEST_F(LaunchTest, AKeyRemovedWhileTheWindowIsOpenIsCreatedAgain)
 
 TEST_F(LaunchTest, WithoutADocumentsFolderOnlyTheInstallationFileIsWritten)
 {
-    // The system finds no Documents folder when the user's shell folder names one that is missing.
-    ScratchKey shellFolders(L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders");
-    const auto saved = shellFolders.Get(L"Personal");
-    shellFolders.SetString(L"Personal", L"C:\\no\\such\\Documents", REG_EXPAND_SZ);
-    const DWORD code = LaunchWith(2);
-    if (saved)
-        shellFolders.Set(L"Personal", saved->type, saved->data.data(), static_cast<DWORD>(saved->data.size()));
+    // The tail alone names a folder at the root of the working folder's drive; given that folder,
+    // the system's writer would put a file there that belongs to nobody.
+    const auto rootConfig = Binaries().root_path() / "My Games" / "UnrealEngine3" / "KorvaneRuvelGame" / "Config";
+    const bool madeRootFolder = !std::filesystem::exists(Binaries().root_path() / "My Games");
+    std::filesystem::create_directories(rootConfig);
+    DWORD code = STILL_ACTIVE;
+    {
+        // The system finds no Documents folder when the user's shell folder names one that is missing.
+        const BorrowedValue personal(L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", L"Personal");
+        personal.SetString(L"C:\\no\\such\\Documents", REG_EXPAND_SZ);
+        code = LaunchWith(2);
+    }
+    const bool wroteAtTheRoot = !std::filesystem::is_empty(rootConfig);
+    if (madeRootFolder)
+        std::filesystem::remove_all(Binaries().root_path() / "My Games");
 
     EXPECT_EQ(code, 0u);
+    EXPECT_FALSE(wroteAtTheRoot);
     EXPECT_EQ(EngineLanguage(InstallationEngineFile()), L"fra");
     EXPECT_FALSE(std::filesystem::exists(UserEngineFile()));
-    EXPECT_FALSE(std::filesystem::exists(Binaries().root_path() / "My Games"));
     EXPECT_EQ(GameStarts().size(), 1u);
 }
 
@@ -223,6 +135,7 @@ TEST_F(LaunchTest, AnExistingKeyIsReplaced)
     EXPECT_EQ(LaunchWith(0), 0u);
     EXPECT_EQ(Lines(ReadFileBytes(InstallationEngineFile())),
               (std::vector<std::string>{"[Engine.Engine]", "Language=int", "bUseSound=True"}));
+    EXPECT_EQ(FileNames(InstallationEngineFile().parent_path()), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"});
 }
 
 TEST_F(LaunchTest, AUtf16FileStaysUtf16)
@@ -255,26 +168,30 @@ TEST_F(LaunchTest, TwoQuickClicksStartTheGameOnce)
     EXPECT_EQ(GameStarts().size(), 1u);
 }
 
-// The error box of a failed launch: the message with its full stop; it is dismissed here.
-void ExpectErrorBox(LauncherProcess& launcher, const std::wstring& message)
+// The error box of a failed launch: owned by the window, which it keeps disabled, with the
+// message and its full stop; it is dismissed here.
+void ExpectErrorBox(LauncherProcess& launcher, HWND window, const std::wstring& message)
 {
     HWND box = launcher.ErrorBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(WindowText(box), L"Korvane : Launcher");
     EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), message + L".");
+    EXPECT_EQ(GetWindow(box, GW_OWNER), window);
+    EXPECT_FALSE(IsWindowEnabled(window));
     PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return !launcher.FindVisibleWindow(L"#32770"); }));
+    EXPECT_TRUE(IsWindowEnabled(window));
 }
 
 // Presses "Launch" twice: each press shows the error box, and the window stays open as it was.
 void ExpectEachPressRefused(LauncherProcess& launcher, HWND window, const std::wstring& message)
 {
     for (int press = 0; press < 2; ++press) {
-        PostMessageW(FindWindowExW(window, nullptr, L"Button", nullptr), BM_CLICK, 0, 0);
-        ExpectErrorBox(launcher, message);
+        PressLaunch(window);
+        ExpectErrorBox(launcher, window, message);
         EXPECT_TRUE(launcher.Running());
         EXPECT_TRUE(IsWindowVisible(window));
-        EXPECT_EQ(ComboBoxExSelection(FindWindowExW(window, nullptr, L"ComboBoxEx32", nullptr)), 1);
+        EXPECT_EQ(ComboBoxExSelection(List(window)), 1);
     }
 }
 
@@ -285,7 +202,7 @@ TEST_F(LaunchTest, AMissingGameIsReportedAndTheWindowStaysOpen)
     HWND window = launcher.MainWindow();
     ASSERT_TRUE(window);
     Select(window, 1);
-    ExpectEachPressRefused(launcher, window, L"Could not start KorvaneRuvel.exe: " + SysErrorMessage(ERROR_FILE_NOT_FOUND));
+    ExpectEachPressRefused(launcher, window, L"Could not start KorvaneRuvel.exe: " + SysErrorMessage(ERROR_FILE_NOT_FOUND, L"KorvaneRuvel.exe"));
     EXPECT_EQ(StoredLanguage(), RegistryString(L"deu"));
     EXPECT_EQ(EngineLanguage(UserEngineFile()), L"deu");
     EXPECT_EQ(EngineLanguage(InstallationEngineFile()), L"deu");
@@ -309,6 +226,35 @@ TEST_F(LaunchTest, ARegistryRefusalStopsTheLaunchAndKeepsTheWindowOpen)
     EXPECT_FALSE(std::filesystem::exists(UserEngineFile()));
     EXPECT_FALSE(std::filesystem::exists(InstallationEngineFile()));
     EXPECT_FALSE(std::filesystem::exists(Binaries() / "game-starts.txt"));
+}
+
+// Files by the game's name that are no program: the box names the game where the system's text
+// has an insert for it.
+TEST_F(LaunchTest, AGameFileThatIsNoProgramIsNamedInTheBox)
+{
+    const std::pair<const char*, std::string> files[] = {
+        {"empty", ""},
+        {"text", "This is not a program.\r\n"},
+        {"library", ReadFileBytes(std::filesystem::path(L"C:\\windows\\system32\\version.dll"))},
+    };
+    for (const auto& [name, bytes] : files) {
+        WriteFileBytes(Binaries() / "KorvaneRuvel.exe", bytes);
+        LauncherProcess& launcher = Start();
+        HWND window = launcher.MainWindow();
+        ASSERT_TRUE(window) << name;
+        PressLaunch(window);
+        HWND box = launcher.ErrorBox();
+        ASSERT_TRUE(box) << name;
+        const std::wstring text = WindowText(GetDlgItem(box, 0xFFFF));
+        const std::wstring start = L"Could not start KorvaneRuvel.exe: ";
+        EXPECT_EQ(text.substr(0, start.size()), start) << name;
+        EXPECT_GT(text.size(), start.size() + 1) << name;
+        EXPECT_EQ(text.find(L'%'), std::wstring::npos) << name << ": " << testing::PrintToString(text);
+        PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !launcher.FindVisibleWindow(L"#32770"); })) << name;
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(launcher.WaitForExit(), 0u) << name;
+    }
 }
 
 } // namespace

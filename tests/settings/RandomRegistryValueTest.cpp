@@ -26,11 +26,11 @@ TEST(ReadRegistryValue, ArbitraryStoredValuesGiveTheirMeaningOrAListedError)
     // Wine takes a few handles for good on its first large values; only the rounds after the
     // first hundred count for the leak check.
     const int warmUp = 100;
-    HKEY next = nullptr;
+    std::vector<HKEY> next;
 
     for (int round = 0; round < warmUp + 10000; ++round) {
         if (round == warmUp)
-            next = NextKeyHandle();
+            next = NextKeyHandles();
         const DWORD type = static_cast<DWORD>(anyType(random));
         std::vector<BYTE> data(static_cast<size_t>(round % 4 == 0 ? largeSize(random) : smallSize(random)));
         for (BYTE& b : data)
@@ -63,7 +63,7 @@ TEST(ReadRegistryValue, ArbitraryStoredValuesGiveTheirMeaningOrAListedError)
         if (HasFailure())
             break;
     }
-    EXPECT_EQ(NextKeyHandle(), next);
+    EXPECT_EQ(NextKeyHandles(), next);
 }
 
 } // namespace

@@ -91,11 +91,11 @@ TEST(ReadRegistryValue, BothPathFormsAndTheEmptyPathNameTheSameKeys)
 TEST(ReadRegistryValue, MissingKeyGivesTheSystemsReasonAndCreatesNothing)
 {
     ScratchKey key;
-    const HKEY next = NextKeyHandle();
+    const std::vector<HKEY> next = NextKeyHandles();
     EXPECT_EQ(MessageRaisedBy<Exception>([&] { ReadRegistryValue(HKEY_CURRENT_USER, key.Path() + L"\\absent", L"v"); }),
               SysErrorMessage(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(key.SubkeyCount(), 0u);
-    EXPECT_EQ(NextKeyHandle(), next);
+    EXPECT_EQ(NextKeyHandles(), next);
 }
 
 TEST(SysErrorMessage, IsTheSystemsTextWithoutTrailingFullStopsAndBlanks)

@@ -137,14 +137,14 @@ TEST(WriteRegistryValue, ReadOnlyKeyRefusesWithTheSystemsReasonAndLeavesTheValue
     ScratchKey key;
     key.SetString(L"v", L"fra");
     key.MakeReadOnly();
-    const HKEY next = NextKeyHandle();
+    const std::vector<HKEY> next = NextKeyHandles();
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(MessageRaisedBy<Exception>([&] {
                       WriteRegistryValue(HKEY_CURRENT_USER, key.Path(), L"v", RegistryDataKind::String, std::wstring(L"deu"));
                   }),
                   SysErrorMessage(ERROR_ACCESS_DENIED));
     }
-    EXPECT_EQ(NextKeyHandle(), next);
+    EXPECT_EQ(NextKeyHandles(), next);
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, key.Path(), L"v"), RegistryValue(L"fra"));
 }
 

@@ -1,30 +1,91 @@
 #include "LauncherFixture.h"
 
+#include <shlobj.h>
+
+#include <algorithm>
+#include <sstream>
+
 namespace {
 
+constexpr wchar_t kUserEngineTail[] = L"My Games\\UnrealEngine3\\KorvaneRuvelGame\\Config\\KorvaneRuvelEngine.ini";
+// What the tests set aside of the player's, while they run.
 constexpr wchar_t kSavedSettingsKey[] = L"Software\\KorvaneTests\\SavedSettings";
+constexpr wchar_t kHadNoSettings[] = L"(there was no key)";
+
+std::filesystem::path SetAsideFolder()
+{
+    return Documents() / "My Games (set aside by the tests)";
+}
+
+// The key below HKCU, made when asked; empty when it cannot be had.
+UniqueHkey OpenKey(const wchar_t* path, bool create = false)
+{
+    HKEY key = nullptr;
+    const LONG status = create ? RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr)
+                               : RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
+    return UniqueHkey(status == ERROR_SUCCESS ? key : nullptr);
+}
+
+bool KeyExists(const wchar_t* path)
+{
+    return static_cast<bool>(OpenKey(path));
+}
 
 // Copies the key at from to a new key at to, when from exists.
 bool CopyKey(const wchar_t* from, const wchar_t* to)
 {
-    HKEY source = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, from, 0, KEY_READ, &source) != ERROR_SUCCESS)
-        return false;
-    UniqueHkey ownedSource(source);
-    HKEY target = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target, nullptr) != ERROR_SUCCESS)
-        return false;
-    UniqueHkey ownedTarget(target);
-    return RegCopyTreeW(source, nullptr, target) == ERROR_SUCCESS;
+    const UniqueHkey source = OpenKey(from);
+    const UniqueHkey target = source ? OpenKey(to, true) : UniqueHkey();
+    return target && RegCopyTreeW(source.get(), nullptr, target.get()) == ERROR_SUCCESS;
+}
+
+// The player's settings, as they were before the tests, back in their place.
+void PutBackSettings()
+{
+    if (!KeyExists(kSavedSettingsKey))
+        return;
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+    if (!StoredValue(OpenKey(kSavedSettingsKey).get(), kHadNoSettings))
+        CopyKey(kSavedSettingsKey, kSettingsKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSavedSettingsKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KorvaneTests");
+}
+
+void SetSettingsAside()
+{
+    PutBackSettings(); // what a run that did not end set aside
+    if (!CopyKey(kSettingsKey, kSavedSettingsKey)) {
+        const UniqueHkey saved = OpenKey(kSavedSettingsKey, true);
+        RegSetValueExW(saved.get(), kHadNoSettings, 0, REG_SZ, nullptr, 0);
+    }
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+}
+
+// The player's "My Games" folder, or none, as it was before the tests.
+void PutBackMyGames()
+{
+    const auto setAside = SetAsideFolder();
+    if (!std::filesystem::exists(setAside))
+        return;
+    std::filesystem::remove_all(Documents() / "My Games");
+    if (std::filesystem::exists(setAside / "My Games"))
+        std::filesystem::rename(setAside / "My Games", Documents() / "My Games");
+    std::filesystem::remove_all(setAside);
+}
+
+void SetMyGamesAside()
+{
+    PutBackMyGames(); // what a run that did not end set aside
+    std::filesystem::create_directories(SetAsideFolder());
+    if (std::filesystem::exists(Documents() / "My Games"))
+        std::filesystem::rename(Documents() / "My Games", SetAsideFolder() / "My Games");
 }
 
 } // namespace
 
 LauncherTest::LauncherTest()
 {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kSavedSettingsKey);
-    savedKey_ = CopyKey(kSettingsKey, kSavedSettingsKey);
-    RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+    SetSettingsAside();
     std::filesystem::create_directories(Binaries());
     std::filesystem::create_directories(folder_.Path() / "KorvaneRuvelGame" / "config");
     std::filesystem::copy_file(Programs().launcher, Binaries() / "KorvaneLauncher.exe");
@@ -34,10 +95,7 @@ LauncherTest::~LauncherTest()
 {
     launcher_.reset();
     key_.reset();
-    RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
-    if (savedKey_ && CopyKey(kSavedSettingsKey, kSettingsKey))
-        RegDeleteTreeW(HKEY_CURRENT_USER, kSavedSettingsKey);
-    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KorvaneTests");
+    PutBackSettings();
 }
 
 std::filesystem::path LauncherTest::InstallationEngineFile() const
@@ -52,24 +110,126 @@ ScratchKey& LauncherTest::SettingsKey()
     return *key_;
 }
 
-LauncherProcess& LauncherTest::Start()
+LauncherProcess& LauncherTest::Start(const std::filesystem::path& workingFolder)
 {
     launcher_.reset();
-    return launcher_.emplace(Binaries() / "KorvaneLauncher.exe", Binaries());
+    return launcher_.emplace(Binaries() / "KorvaneLauncher.exe", workingFolder);
 }
 
-void LauncherTest::InstallGame()
+void LauncherTest::InstallGame(const std::filesystem::path& folder)
 {
-    std::filesystem::copy_file(Programs().game, Binaries() / "KorvaneRuvel.exe");
+    std::filesystem::copy_file(Programs().game, folder / "KorvaneRuvel.exe");
+}
+
+std::vector<std::string> LauncherTest::GameStarts(const std::filesystem::path& folder)
+{
+    const auto starts = [&] { return Lines(ReadFileBytes(folder / "game-starts.txt")); };
+    if (WaitUntil([&] { return !starts().empty(); }, 5000))
+        Sleep(300);
+    return starts();
+}
+
+LaunchTest::LaunchTest()
+{
+    InstallGame();
+    SetMyGamesAside();
+    std::filesystem::create_directories(UserEngineFile().parent_path());
+}
+
+LaunchTest::~LaunchTest()
+{
+    PutBackMyGames();
+}
+
+std::filesystem::path LaunchTest::UserEngineFile()
+{
+    return Documents() / kUserEngineTail;
+}
+
+DWORD LaunchTest::LaunchWith(int position)
+{
+    LauncherProcess& launcher = Start();
+    HWND window = launcher.MainWindow();
+    if (!window)
+        return STILL_ACTIVE;
+    Select(window, position);
+    PressLaunch(window);
+    return launcher.WaitForExit();
+}
+
+std::filesystem::path Documents()
+{
+    wchar_t path[MAX_PATH + 1] = {};
+    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+HWND List(HWND window)
+{
+    return FindWindowExW(window, nullptr, L"ComboBoxEx32", nullptr);
+}
+
+HWND LaunchButton(HWND window)
+{
+    return FindWindowExW(window, nullptr, L"Button", nullptr);
+}
+
+void Select(HWND window, int position)
+{
+    SendMessageW(List(window), CB_SETCURSEL, position, 0);
+}
+
+void PressLaunch(HWND window)
+{
+    PostMessageW(LaunchButton(window), BM_CLICK, 0, 0);
+}
+
+std::vector<std::wstring> FileNames(const std::filesystem::path& folder)
+{
+    std::vector<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().wstring());
+    std::ranges::sort(names);
+    return names;
+}
+
+std::wstring EngineLanguage(const std::filesystem::path& file)
+{
+    wchar_t value[64] = {};
+    GetPrivateProfileStringW(L"Engine.Engine", L"Language", L"(none)", value, 64, file.c_str());
+    return value;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        if (!line.empty() && line != "\r")
+            lines.push_back(line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
+    return lines;
+}
+
+bool KeepsEveryLine(const std::string& before, const std::string& after)
+{
+    const auto kept = Lines(before);
+    const auto now = Lines(after);
+    auto at = now.begin();
+    for (const auto& line : kept) {
+        at = std::find(at, now.end(), line);
+        if (at == now.end())
+            return false;
+        ++at;
+    }
+    return true;
 }
 
 std::optional<ScratchKey::Stored> StoredLanguage()
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    const UniqueHkey key = OpenKey(kSettingsKey);
+    if (!key)
         return std::nullopt;
-    const UniqueHkey owned(key);
-    return StoredValue(key, L"LangCurrent");
+    return StoredValue(key.get(), L"LangCurrent");
 }
 
 ScratchKey::Stored RegistryString(std::wstring_view text, DWORD type)

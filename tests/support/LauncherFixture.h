@@ -7,30 +7,69 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 inline constexpr wchar_t kSettingsKey[] = L"Software\\Korvane";
 
 // An installation in a temporary folder: Binaries\ holds the launcher (its working folder) and,
 // when asked, the recording stand-in game; KorvaneRuvelGame\config\ beside it. The launcher's
-// registry key is absent while the test runs; what it held before is put back afterwards.
+// registry key is absent while the test runs; what it held before is put back afterwards, or at
+// the start of the next run when this one did not end.
 class LauncherTest : public testing::Test {
 protected:
     LauncherTest();
     ~LauncherTest() override;
 
-    std::filesystem::path Binaries() const { return folder_.Path() / "Binaries"; }
+    std::filesystem::path Folder() const { return folder_.Path(); }
+    std::filesystem::path Binaries() const { return Folder() / "Binaries"; }
     std::filesystem::path InstallationEngineFile() const;
     // The settings key, made on first use; stays writable to this test whatever its rights.
     ScratchKey& SettingsKey();
-    LauncherProcess& Start();
-    void InstallGame();
+    LauncherProcess& Start() { return Start(Binaries()); }
+    // The launcher of this installation, started in another working folder.
+    LauncherProcess& Start(const std::filesystem::path& workingFolder);
+    void InstallGame() { InstallGame(Binaries()); }
+    void InstallGame(const std::filesystem::path& folder);
+
+    // The game's starts, one line each: its working folder and its command line. The launcher
+    // does not wait for the game, so this waits for a first start and a moment for any other.
+    std::vector<std::string> GameStarts() const { return GameStarts(Binaries()); }
+    static std::vector<std::string> GameStarts(const std::filesystem::path& folder);
 
 private:
     TempFolder folder_;
-    bool savedKey_ = false;
     std::optional<ScratchKey> key_;
     std::optional<LauncherProcess> launcher_;
 };
+
+// LauncherTest with the stand-in game and an empty per-user Config folder; the user's own
+// "My Games" folder is set aside meanwhile, and put back like the settings.
+class LaunchTest : public LauncherTest {
+protected:
+    LaunchTest();
+    ~LaunchTest() override;
+
+    static std::filesystem::path UserEngineFile();
+
+    // Starts the launcher, selects position and presses "Launch"; gives the exit code.
+    DWORD LaunchWith(int position);
+};
+
+std::filesystem::path Documents();
+HWND List(HWND window);
+HWND LaunchButton(HWND window);
+void Select(HWND window, int position);
+void PressLaunch(HWND window);
+
+// The names of the files in a folder, in order.
+std::vector<std::wstring> FileNames(const std::filesystem::path& folder);
+// The language that an engine file holds, "(none)" when it holds none.
+std::wstring EngineLanguage(const std::filesystem::path& file);
+// The text's lines without their line ends, blank lines left out.
+std::vector<std::string> Lines(const std::string& text);
+// True when every line of before stands in after, in the same order.
+bool KeepsEveryLine(const std::string& before, const std::string& after);
 
 // The stored value, or nothing when it is missing.
 std::optional<ScratchKey::Stored> StoredLanguage();

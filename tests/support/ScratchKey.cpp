@@ -14,15 +14,14 @@ std::wstring Widen(const char* text)
     return std::wstring(text, text + std::strlen(text));
 }
 
-void SetSecurity(HKEY key, const wchar_t* sddl)
+bool SetSecurity(HKEY key, const wchar_t* sddl) noexcept
 {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
-        throw std::runtime_error("bad security descriptor");
-    LONG status = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor);
+        return false;
+    const LONG status = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor);
     LocalFree(descriptor);
-    if (status != ERROR_SUCCESS)
-        throw std::runtime_error("RegSetKeySecurity failed");
+    return status == ERROR_SUCCESS;
 }
 
 } // namespace
@@ -113,13 +112,19 @@ DWORD ScratchKey::SubkeyCount() const
 
 void ScratchKey::MakeReadOnly() const
 {
-    SetSecurity(key_.get(), L"D:P(A;OICI;KR;;;WD)");
+    if (!SetSecurity(key_.get(), L"D:P(A;OICI;KR;;;WD)"))
+        throw std::runtime_error("cannot make the scratch key read-only");
 }
 
-HKEY NextKeyHandle()
+std::vector<HKEY> NextKeyHandles()
 {
-    HKEY key = nullptr;
-    RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key);
-    UniqueHkey owned(key);
-    return key;
+    std::vector<UniqueHkey> open;
+    std::vector<HKEY> values;
+    for (int i = 0; i < 32; ++i) {
+        HKEY key = nullptr;
+        RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key);
+        open.emplace_back(key);
+        values.push_back(key);
+    }
+    return values;
 }

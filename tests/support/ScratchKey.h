@@ -47,5 +47,6 @@ std::optional<ScratchKey::Stored> StoredValue(HKEY key, const std::wstring& name
 // A text's UTF-16 little-endian bytes, with the terminating NUL unless told otherwise.
 std::vector<BYTE> Utf16Bytes(std::wstring_view text, bool terminated = true);
 
-// A key handle value that the process would get next: a call that leaked a key would move it.
-HKEY NextKeyHandle();
+// The handle values the process would get for its next 32 keys. A leaked handle holds one of
+// them, since the system hands out the lowest free value: a call that leaked any changes them.
+std::vector<HKEY> NextKeyHandles();

@@ -1,0 +1,119 @@
+#include "support/Keyboard.h"
+#include "support/LauncherFixture.h"
+
+namespace {
+
+// Handles this process's own window messages for a while.
+void Pump(DWORD milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    MSG message;
+    while (GetTickCount64() < end) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        Sleep(10);
+    }
+}
+
+// A window of another program, brought to the front while it exists.
+class AnotherProgram {
+public:
+    AnotherProgram()
+        : window_(CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                  200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr))
+    {
+        SetForegroundWindow(window_.get());
+        Pump(300);
+        EXPECT_EQ(GetForegroundWindow(), window_.get());
+    }
+    ~AnotherProgram()
+    {
+        window_.reset();
+        Pump(100);
+    }
+    AnotherProgram(const AnotherProgram&) = delete;
+    AnotherProgram& operator=(const AnotherProgram&) = delete;
+
+private:
+    UniqueHandle<HWND, &DestroyWindow> window_;
+};
+
+void SwitchToAnotherWindowAndBack(HWND window)
+{
+    const AnotherProgram other;
+    SetForegroundWindow(window);
+    Pump(300);
+}
+
+void MinimiseAndRestore(HWND window)
+{
+    ShowWindow(window, SW_MINIMIZE);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(window) != FALSE; }));
+    ShowWindow(window, SW_RESTORE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsIconic(window); }));
+    Sleep(200);
+}
+
+struct Return {
+    const char* name;
+    void (*leaveAndComeBack)(HWND window);
+};
+
+const Return kReturns[] = {
+    {"AnotherWindowAndBack", SwitchToAnotherWindowAndBack},
+    {"MinimiseAndRestore", MinimiseAndRestore},
+};
+
+class ComingBackTest : public LaunchTest, public testing::WithParamInterface<Return> {};
+
+// Each time the window is active again, the focus is where it was: Enter still launches.
+TEST_P(ComingBackTest, KeepsTheFocusOnLaunch)
+{
+    LauncherProcess& launcher = Start();
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    GetParam().leaveAndComeBack(window);
+    EXPECT_EQ(FocusOf(window), LaunchButton(window));
+    PressKeys(window, {VK_RETURN});
+    EXPECT_EQ(launcher.WaitForExit(), 0u);
+    EXPECT_EQ(GameStarts().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ComingBackTest, testing::ValuesIn(kReturns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LaunchTest, AfterAnErrorBoxDismissedWithEnterTheNextEnterLaunches)
+{
+    std::filesystem::remove(Binaries() / "KorvaneRuvel.exe");
+    LauncherProcess& launcher = Start();
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    PressKeys(window, {VK_RETURN});
+    HWND box = launcher.ErrorBox();
+    ASSERT_TRUE(box);
+    PressKeys(box, {VK_RETURN});
+    EXPECT_TRUE(WaitUntil([&] { return !launcher.FindVisibleWindow(L"#32770"); }));
+    InstallGame();
+    EXPECT_EQ(FocusOf(window), LaunchButton(window));
+    PressKeys(window, {VK_RETURN});
+    EXPECT_EQ(launcher.WaitForExit(), 0u);
+    EXPECT_EQ(GameStarts().size(), 1u);
+}
+
+TEST_F(LaunchTest, AnErrorWhileAnotherProgramIsInFrontIsOwnedByTheWindow)
+{
+    std::filesystem::remove(Binaries() / "KorvaneRuvel.exe");
+    LauncherProcess& launcher = Start();
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    const AnotherProgram other;
+    PressLaunch(window);
+    HWND box = launcher.ErrorBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), window);
+    EXPECT_FALSE(IsWindowEnabled(window));
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(window) != FALSE; }));
+}
+
+} // namespace

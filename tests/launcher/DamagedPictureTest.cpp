@@ -1,0 +1,41 @@
+#include "support/LauncherFixture.h"
+
+#include <string_view>
+
+namespace {
+
+// The launcher's program with its picture's first Huffman table claiming five codes of length
+// one, changed in place: the resource keeps its length.
+void DamagePicture(const std::filesystem::path& program)
+{
+    std::string bytes = ReadFileBytes(program);
+    constexpr std::string_view kPictureStart("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10);
+    const auto picture = bytes.find(kPictureStart);
+    ASSERT_NE(picture, std::string::npos);
+    const auto table = bytes.find("\xFF\xC4", picture);
+    ASSERT_NE(table, std::string::npos);
+    bytes[table + 5] = 5;
+    WriteFileBytes(program, bytes);
+}
+
+TEST_F(LaunchTest, APictureThatCannotBeDecodedIsReportedAndTheWindowStillWorks)
+{
+    DamagePicture(Binaries() / "KorvaneLauncher.exe");
+    LauncherProcess& launcher = Start();
+    HWND box = launcher.ErrorBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), L"The picture cannot be decoded.");
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    const RECT picture = Control(window, L"TImage").bounds;
+    EXPECT_EQ(picture.right - picture.left, 554);
+    Select(window, 1);
+    PressLaunch(window);
+    EXPECT_EQ(launcher.WaitForExit(), 0u);
+    EXPECT_EQ(EngineLanguage(InstallationEngineFile()), L"deu");
+    EXPECT_EQ(GameStarts().size(), 1u);
+}
+
+} // namespace
