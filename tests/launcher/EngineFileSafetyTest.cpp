@@ -1,0 +1,120 @@
+#include "support/LauncherFixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::string Utf16Bytes(std::u16string_view text)
+{
+    return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
+}
+
+using EngineFileSafetyTest = LaunchTest;
+
+// Files the system's writer reads wrongly and would write back with keys lost.
+TEST_F(EngineFileSafetyTest, AFileTheWriterCannotReadIsLeftAsItIs)
+{
+    const std::pair<const char*, std::string> files[] = {
+        {"UTF-16 without a byte-order mark",
+         Utf16Bytes(u"[Engine.Engine]\r\nLanguage=int\r\nbUseSound=True\r\n[Engine.Client]\r\nMinDesiredFrameRate=35\r\n")},
+        {"NUL bytes in single-byte text",
+         std::string("[Engine.Engine]\r\nLanguage=int\r\n\0\0[Engine.Client]\r\nMinDesiredFrameRate=35\r\n", 62)},
+    };
+    for (const auto& [name, bytes] : files) {
+        WriteFileBytes(InstallationEngineFile(), bytes);
+        std::filesystem::remove(Binaries() / "game-starts.txt");
+        EXPECT_EQ(LaunchWith(1), 0u) << name;
+        EXPECT_EQ(ReadFileBytes(InstallationEngineFile()), bytes) << name;
+        EXPECT_EQ(FileNames(InstallationEngineFile().parent_path()), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"}) << name;
+        EXPECT_EQ(EngineLanguage(UserEngineFile()), L"deu") << name;
+        EXPECT_EQ(GameStarts().size(), 1u) << name;
+    }
+}
+
+// A working folder so deep that the installation file's full path has 282 characters.
+TEST_F(EngineFileSafetyTest, AnInstallationPathTooLongForTheWriterIsLeftAlone)
+{
+    const std::wstring tail = L"\\KorvaneRuvelGame\\config\\KorvaneRuvelEngine.ini";
+    const auto start = Folder() / L"deep";
+    const std::size_t padding = 282 - tail.size() - start.wstring().size() - 1;
+    const auto root = start / std::wstring(padding, L'd');
+    const auto working = root / L"B";
+    std::filesystem::create_directories(working);
+    std::filesystem::create_directories(root / L"KorvaneRuvelGame" / L"config");
+    const std::wstring file = root.wstring() + tail;
+    ASSERT_EQ(file.size(), 282u);
+    InstallGame(working);
+    const std::string before = "[Engine.Engine]\r\nLanguage=int\r\n";
+    WriteFileBytes(L"\\\\?\\" + file, before);
+
+    LauncherProcess& launcher = Start(working);
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    Select(window, 2);
+    PressLaunch(window);
+    EXPECT_EQ(launcher.WaitForExit(), 0u);
+
+    EXPECT_EQ(ReadFileBytes(L"\\\\?\\" + file), before);
+    EXPECT_EQ(GameStarts(working).size(), 1u);
+    EXPECT_EQ(FileNames(working), (std::vector<std::wstring>{L"KorvaneRuvel.exe", L"game-starts.txt"}));
+    EXPECT_EQ(FileNames(root), (std::vector<std::wstring>{L"B", L"KorvaneRuvelGame"}));
+    EXPECT_EQ(FileNames(root / L"KorvaneRuvelGame" / L"config"), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"});
+    EXPECT_EQ(EngineLanguage(UserEngineFile()), L"fra");
+}
+
+// An installation whose config folder is a small disk of its own (see small-disk.sh), filled
+// up before each launch: the file must grow, and the old one stays whole.
+TEST_F(EngineFileSafetyTest, AFullDiskLeavesTheFileWhole)
+{
+    const char* disk = std::getenv("KORVANE_SMALL_DISK");
+    const auto folder = disk ? FromCommandLine(disk) : std::filesystem::path();
+    const auto config = folder / "KorvaneRuvelGame" / "config";
+    if (!disk || !std::filesystem::exists(config / "mounted"))
+        GTEST_SKIP() << "no small disk: mounting a tmpfs is not allowed here";
+    const auto working = folder / "Binaries";
+    std::filesystem::remove_all(working);
+    std::filesystem::create_directories(working);
+    InstallGame(working);
+
+    // Exactly two pages, with no "Language" key: the writer needs a third.
+    std::string before = "[Engine.Engine]\r\nbUseSound=True\r\n[Core.System]\r\n";
+    while (before.size() < 8192 - 2)
+        before += 'x';
+    before += "\r\n";
+    const auto file = config / "KorvaneRuvelEngine.ini";
+    const auto filler = config / "filler";
+    for (const std::size_t roomLeft : {std::size_t{0}, before.size()}) {
+        WriteFileBytes(file, before);
+        // Fill the disk in pages, then free as many as the room to leave.
+        std::filesystem::create_directories(filler);
+        int pages = 0;
+        for (;; ++pages) {
+            const auto page = filler / std::to_string(pages);
+            WriteFileBytes(page, std::string(4096, 'f'));
+            if (std::filesystem::file_size(page) != 4096) {
+                std::filesystem::remove(page);
+                break;
+            }
+        }
+        for (std::size_t freed = 0; freed < roomLeft; freed += 4096)
+            std::filesystem::remove(filler / std::to_string(--pages));
+        std::filesystem::remove(working / "game-starts.txt");
+
+        LauncherProcess& launcher = Start(working);
+        HWND window = launcher.MainWindow();
+        ASSERT_TRUE(window) << roomLeft;
+        Select(window, 1);
+        PressLaunch(window);
+        EXPECT_EQ(launcher.WaitForExit(), 0u) << roomLeft;
+
+        EXPECT_EQ(ReadFileBytes(file), before) << "room left: " << roomLeft;
+        EXPECT_EQ(FileNames(config), (std::vector<std::wstring>{L"KorvaneRuvelEngine.ini", L"filler", L"mounted"})) << roomLeft;
+        EXPECT_EQ(EngineLanguage(UserEngineFile()), L"deu") << roomLeft;
+        EXPECT_EQ(GameStarts(working).size(), 1u) << roomLeft;
+        std::filesystem::remove_all(filler);
+    }
+    std::filesystem::remove(file);
+    std::filesystem::remove_all(working);
+}
+
+} // namespace
