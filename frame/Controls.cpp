@@ -9,8 +9,10 @@
 namespace {
 
 constexpr wchar_t kImageClass[] = L"TImage";
-// What a drop-down list's frame adds around its selection field's item height.
+// What a drop-down list's frame usually adds around its selection field's item height, and the
+// border around its open list, in pixels.
 constexpr int kComboFieldFrame = 6;
+constexpr int kOpenListBorder = 2;
 
 HWND CreateChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, const TControlPlace& place,
                  int height, void* parameter = nullptr)
@@ -41,11 +43,24 @@ std::span<const std::uint8_t> Resource(const wchar_t* name)
     return {static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)};
 }
 
+SIZE TextExtent(HFONT font, const wchar_t* text)
+{
+    WindowDc dc(nullptr);
+    SelectedObject selected(dc.get(), font);
+    RECT extent{};
+    DrawTextW(dc.get(), text, -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return {extent.right, extent.bottom};
+}
+
 } // namespace
 
 TLabel::TLabel(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)
 {
-    handle_ = CreateChild(WC_STATICW, settings.text, SS_LEFT | SS_NOPREFIX, place, HeightOf(place.bounds));
+    const SIZE text = TextExtent(place.font, settings.text);
+    TControlPlace fitted = place;
+    fitted.bounds.right = place.bounds.left + text.cx;
+    fitted.bounds.bottom = place.bounds.top + text.cy;
+    handle_ = CreateChild(WC_STATICW, settings.text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, fitted, text.cy);
 }
 
 TButton::TButton(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)
@@ -63,13 +78,21 @@ TComboBoxEx::TComboBoxEx(const TComponentSettings& settings, const TControlPlace
 {
     // A drop-down combo's window height is that of its open list; the closed field's height
     // follows from the item height of the selection field, set below.
-    const int listHeight = settings.dropDownCount * settings.itemHeight + 2;
+    const int itemHeight = place.Scale(settings.itemHeight);
+    const int listHeight = settings.dropDownCount * itemHeight + kOpenListBorder;
     handle_ = CreateChild(WC_COMBOBOXEXW, nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, place,
                           HeightOf(place.bounds) + listHeight);
     HWND combo = reinterpret_cast<HWND>(SendMessageW(handle_, CBEM_GETCOMBOCONTROL, 0, 0));
-    SendMessageW(combo, CB_SETITEMHEIGHT, 0, settings.itemHeight);
+    SendMessageW(combo, CB_SETITEMHEIGHT, 0, itemHeight);
     SendMessageW(combo, CB_SETMINVISIBLE, static_cast<WPARAM>(settings.dropDownCount), 0);
-    SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), HeightOf(place.bounds) - kComboFieldFrame);
+    // The closed field is its item height and the combo's own frame high. That frame does not
+    // grow with the text: it is measured once the usual one is allowed for, and allowed for again.
+    const int fieldHeight = HeightOf(place.bounds);
+    SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight - kComboFieldFrame);
+    RECT closed{};
+    GetWindowRect(handle_, &closed);
+    if (const int frame = HeightOf(closed) - (fieldHeight - kComboFieldFrame); frame != kComboFieldFrame)
+        SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight - frame);
     for (const wchar_t* item : settings.items) {
         COMBOBOXEXITEMW entry{};
         entry.mask = CBEIF_TEXT;
@@ -146,7 +169,9 @@ void TImage::Paint() const noexcept
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetStretchBltMode(dc.get(), COLORONCOLOR);
+    // Scaled with the text, the picture is drawn larger than it is: filtered, not in blocks.
+    SetStretchBltMode(dc.get(), HALFTONE);
+    SetBrushOrgEx(dc.get(), 0, 0, nullptr);
     StretchDIBits(dc.get(), 0, 0, client.right, client.bottom, 0, 0, picture_.width, picture_.height,
                   picture_.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }

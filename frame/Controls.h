@@ -2,6 +2,7 @@
 
 #include "FormDescription.h"
 #include "JpegDecoder.h"
+#include "Placement.h"
 
 #include <windows.h>
 
@@ -34,14 +35,20 @@ private:
     int tabOrder_;
 };
 
-// Where a control stands in its parent, already scaled.
+// Where a control stands in its parent, already scaled, and the scale for its other lengths.
 struct TControlPlace {
     HWND parent;
     int id;
     RECT bounds;
     HFONT font;
+    int measuredTextHeight;
+    int designTextHeight;
+
+    int Scale(int length) const { return ScaleToTextHeight(length, measuredTextHeight, designTextHeight); }
 };
 
+// As wide and high as its text in its font, as a frame's label is by default: a larger font
+// makes it grow rather than wrap or cut its text.
 class TLabel : public TControl {
 public:
     TLabel(const TComponentSettings& settings, const TControlPlace& place);

@@ -5,6 +5,7 @@
 #include "Placement.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -18,6 +19,41 @@ int MeasureTextHeight(HFONT font)
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.get(), &metrics);
     return metrics.tmHeight;
+}
+
+ScreenRect ToScreenRect(const RECT& rect)
+{
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+struct MonitorList {
+    std::vector<Monitor> monitors;
+    std::exception_ptr error;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM parameter) noexcept
+{
+    auto& list = *reinterpret_cast<MonitorList*>(parameter);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(monitor, &info))
+        return TRUE;
+    try {
+        list.monitors.push_back({ToScreenRect(info.rcMonitor), ToScreenRect(info.rcWork)});
+        return TRUE;
+    } catch (...) {
+        list.error = std::current_exception();
+        return FALSE;
+    }
+}
+
+std::vector<Monitor> Monitors()
+{
+    MonitorList list;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list));
+    if (list.error)
+        std::rethrow_exception(list.error);
+    return std::move(list.monitors);
 }
 
 int ScreenPixelsPerInch()
@@ -69,9 +105,12 @@ TControl& TForm::AddComponent(const TComponentSettings& settings)
     };
     const int left = scale(settings.left);
     const int top = scale(settings.top);
-    const TControlPlace place{window_.get(), kFirstControlId + static_cast<int>(components_.size()),
+    const TControlPlace place{window_.get(),
+                              kFirstControlId + static_cast<int>(components_.size()),
                               {left, top, left + scale(settings.width), top + scale(settings.height)},
-                              font_.get()};
+                              font_.get(),
+                              measuredTextHeight_,
+                              designTextHeight_};
     std::unique_ptr<TControl> control;
     switch (settings.componentClass) {
     case TComponentClass::Label: control = std::make_unique<TLabel>(settings, place); break;
@@ -98,6 +137,33 @@ void TForm::ArrangeTabOrder()
     }
 }
 
+// A label is as wide as its text, so a larger font can make it reach under the control beside
+// it on its line: it then starts as much further left as that takes, the window's edge allowing.
+void TForm::MoveLabelsClearOfTheirNeighbours()
+{
+    const auto boundsOf = [this](const TControl& control) {
+        RECT bounds{};
+        GetWindowRect(control.Handle(), &bounds);
+        MapWindowPoints(nullptr, window_.get(), reinterpret_cast<POINT*>(&bounds), 2);
+        return bounds;
+    };
+    for (const auto& component : components_) {
+        if (!dynamic_cast<const TLabel*>(component.get()))
+            continue;
+        const RECT label = boundsOf(*component);
+        LONG overlap = 0;
+        for (const auto& other : components_) {
+            const RECT bounds = boundsOf(*other);
+            const bool sameLine = bounds.top < label.bottom && label.top < bounds.bottom;
+            if (other != component && sameLine && bounds.left > label.left && bounds.left < label.right)
+                overlap = std::max(overlap, label.right - bounds.left);
+        }
+        if (overlap > 0)
+            SetWindowPos(component->Handle(), nullptr, std::max(0L, label.left - overlap), label.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 TControl* TForm::ControlOf(HWND window) const
 {
     for (const auto& component : components_)
@@ -112,10 +178,11 @@ void TForm::Show()
         placed_ = true;
         RECT outer{};
         GetWindowRect(window_.get(), &outer);
-        const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                          GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                          GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-        const POINT at = DesktopCenter(screen, {outer.right - outer.left, outer.bottom - outer.top});
+        const ScreenRect screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        const ScreenPoint at =
+            FirstPlace(screen, Monitors(), {outer.right - outer.left, outer.bottom - outer.top});
         SetWindowPos(window_.get(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(window_.get(), SW_SHOWNORMAL);

@@ -36,6 +36,7 @@ private:
     void CreateWindowFrom(const TWindowSettings& settings);
     TControl& AddComponent(const TComponentSettings& settings);
     void ArrangeTabOrder();
+    void MoveLabelsClearOfTheirNeighbours();
     TControl* ControlOf(HWND window) const;
     void RememberFocus();
     void GiveFocusBack();
@@ -70,6 +71,7 @@ TForm::TForm(const TFormDescription<Form>& description)
             dynamic_cast<TButton&>(control).OnClick = Bind(component.onClick);
     }
     ArrangeTabOrder();
+    MoveLabelsClearOfTheirNeighbours();
     if (description.onCreate)
         onCreate_ = Bind(description.onCreate);
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make wine wine32:i386 wine64 fonts-wine xvfb googletest
-          imagemagick libjpeg-turbo-progs x11-utils)
+          imagemagick libjpeg-turbo-progs x11-utils x11-xserver-utils)
 
 missing=()
 for p in "${packages[@]}"; do

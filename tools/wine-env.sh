@@ -50,9 +50,14 @@ korvane_prefix() {
 korvane_xvfb_pid=""
 korvane_display() { # starts Xvfb on a free display when there is none
     [ -n "${DISPLAY:-}" ] && return 0
-    local n=90
+    korvane_own_display 1280x1024
+}
+
+korvane_own_display() { # starts an Xvfb of this script's own: SIZE [XVFB ARGUMENTS]
+    local size=$1 n=90
+    shift
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp "$@" >/dev/null 2>&1 &
     korvane_xvfb_pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TEST(DesktopCenter, CentresOnTheVirtualScreenAndKeepsTheTopLeftCornerOnIt)
 {
     const struct {
         const char* what;
-        RECT screen;
-        SIZE window;
-        POINT expected;
+        ScreenRect screen;
+        ScreenSize window;
+        ScreenPoint expected;
     } cases[] = {
         {"one monitor", {0, 0, 1280, 1024}, {558, 297}, {361, 364}},
         {"odd sizes drop the halves' remainders", {0, 0, 1279, 1023}, {559, 297}, {360, 363}},
@@ -21,9 +24,52 @@ TEST(DesktopCenter, CentresOnTheVirtualScreenAndKeepsTheTopLeftCornerOnIt)
         {"window taller than the screen, screen to the left", {-100, -50, 700, 250}, {558, 400}, {21, -50}},
     };
     for (const auto& c : cases) {
-        const POINT at = DesktopCenter(c.screen, c.window);
-        EXPECT_EQ(at.x, c.expected.x) << c.what;
-        EXPECT_EQ(at.y, c.expected.y) << c.what;
+        const ScreenPoint at = DesktopCenter(c.screen, c.window);
+        EXPECT_EQ(at, c.expected) << c.what;
+    }
+}
+
+// Monitors as (left, top, width, height); the work area is the whole monitor unless given.
+Monitor On(int left, int top, int width, int height)
+{
+    return {{left, top, left + width, top + height}, {left, top, left + width, top + height}};
+}
+
+ScreenRect VirtualScreenOf(const std::vector<Monitor>& monitors)
+{
+    ScreenRect screen = monitors.front().bounds;
+    for (const Monitor& monitor : monitors)
+        screen = {std::min(screen.left, monitor.bounds.left), std::min(screen.top, monitor.bounds.top),
+                  std::max(screen.right, monitor.bounds.right), std::max(screen.bottom, monitor.bounds.bottom)};
+    return screen;
+}
+
+TEST(FirstPlace, KeepsTheCentredPlaceOnlyWhereAllOfTheWindowIsOnMonitors)
+{
+    Monitor withTaskbar = On(0, 0, 1920, 1080);
+    withTaskbar.workArea.bottom = 1040;
+    const struct {
+        const char* what;
+        std::vector<Monitor> monitors;
+        ScreenPoint expected;
+        ScreenSize window = {558, 297};
+    } cases[] = {
+        {"one monitor", {On(0, 0, 1280, 1024)}, {361, 364}},
+        {"two side by side, across both", {On(0, 0, 1920, 1080), On(1920, 0, 1920, 1080)}, {1641, 392}},
+        {"two side by side, unequal", {On(0, 0, 1920, 1080), On(1920, 0, 1280, 1024)}, {1321, 392}},
+        {"the primary on the right", {On(0, 0, 1920, 1080), On(-1920, 0, 1920, 1080)}, {-279, 392}},
+        {"stacked", {On(0, 0, 1920, 1080), On(0, 1080, 1920, 1080)}, {681, 932}},
+        {"three in a row", {On(0, 0, 1920, 1080), On(1920, 0, 1920, 1080), On(3840, 0, 1920, 1080)}, {2601, 392}},
+        {"diagonal: moved onto the monitor with most of it", {On(0, 0, 1920, 1080), On(1920, 1080, 1280, 1024)}, {681, 391}},
+        {"diagonal, portrait", {On(0, 0, 1920, 1080), On(1920, 1080, 1024, 1280)}, {681, 391}},
+        {"diagonal, the centre in a gap: the nearest monitor", {On(0, 0, 1024, 768), On(2000, 1500, 1024, 768)}, {2233, 1735}},
+        {"centred on the work area, not the monitor", {withTaskbar, On(1920, 1080, 1280, 1024)}, {681, 371}},
+        {"larger than the monitor: its top-left corner on it", {On(0, 0, 800, 600), On(800, 600, 400, 200)}, {0, 0}, {1000, 700}},
+        {"no monitors known: the centred place", {}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const ScreenRect screen = c.monitors.empty() ? ScreenRect{0, 0, 558, 297} : VirtualScreenOf(c.monitors);
+        EXPECT_EQ(FirstPlace(screen, c.monitors, c.window), c.expected) << c.what;
     }
 }
 
@@ -34,6 +80,7 @@ TEST(ScaleToTextHeight, ScalesByMeasuredOverDesignHeight)
     } cases[] = {
         {552, 16, 16, 552}, {-1, 16, 16, -1}, {552, 20, 16, 690}, {268, 20, 16, 335},
         {75, 15, 16, 70},   {-1, 20, 16, -1}, {231, 24, 16, 347}, {0, 24, 16, 0},
+        {1, 24, 16, 2},     {-1, 24, 16, -2}, {8, 19, 16, 10},    {126, 19, 16, 150},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScaleToTextHeight(c.length, c.measured, c.design), c.expected)

@@ -1,0 +1,185 @@
+// Run by run-display-tests.sh once for each monitor layout and each font and screen density,
+// in a Wine prefix and on an X server of that script's own.
+#include "support/LauncherFixture.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr int kDesignTextHeight = 16;
+
+int ScreenPixelsPerInch()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The window's font as the launcher makes it, in this process.
+class WindowFont {
+public:
+    WindowFont()
+        : font_(CreateFontW(MulDiv(-13, ScreenPixelsPerInch(), 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH, L"System"))
+    {
+    }
+    ~WindowFont() { DeleteObject(font_); }
+    WindowFont(const WindowFont&) = delete;
+    WindowFont& operator=(const WindowFont&) = delete;
+
+    int TextHeight() const
+    {
+        TEXTMETRICW metrics{};
+        WithDc([&](HDC dc) { GetTextMetricsW(dc, &metrics); });
+        return metrics.tmHeight;
+    }
+    SIZE Extent(const std::wstring& text) const
+    {
+        SIZE extent{};
+        WithDc([&](HDC dc) { GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent); });
+        return extent;
+    }
+
+private:
+    template <typename Use>
+    void WithDc(Use use) const
+    {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ previous = SelectObject(dc, font_);
+        use(dc);
+        SelectObject(dc, previous);
+        ReleaseDC(nullptr, dc);
+    }
+    HFONT font_;
+};
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    RECT common{};
+    return IntersectRect(&common, &a, &b) != FALSE;
+}
+
+std::wstring Describe(const RECT& r)
+{
+    return std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L" " + std::to_wstring(r.right - r.left) + L"x" +
+           std::to_wstring(r.bottom - r.top);
+}
+
+BOOL CALLBACK AddMonitorRect(HMONITOR, HDC, LPRECT bounds, LPARAM list) noexcept
+{
+    reinterpret_cast<std::vector<RECT>*>(list)->push_back(*bounds);
+    return TRUE;
+}
+
+std::vector<RECT> MonitorRects()
+{
+    std::vector<RECT> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitorRect, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+using WindowOnScreen = LauncherTest;
+
+// Every pixel of the window on a monitor; and where the centred place on the whole desktop
+// already is, the window exactly there.
+TEST_F(WindowOnScreen, LiesWhollyOnMonitors)
+{
+    LauncherProcess& launcher = Start();
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    const std::vector<RECT> monitors = MonitorRects();
+    const auto onMonitors = [&](const RECT& rect) {
+        for (LONG y = rect.top; y < rect.bottom; ++y)
+            for (LONG x = rect.left; x < rect.right; ++x)
+                if (std::ranges::none_of(monitors, [&](const RECT& monitor) { return PtInRect(&monitor, {x, y}) != FALSE; }))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(onMonitors(outer)) << "window at " << testing::PrintToString(Describe(outer));
+
+    const LONG width = outer.right - outer.left;
+    const LONG height = outer.bottom - outer.top;
+    const LONG left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const LONG top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT centred{std::max(left, GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2 + left - width / 2),
+                       std::max(top, GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2 + top - height / 2), 0, 0};
+    const RECT there{centred.left, centred.top, centred.left + width, centred.top + height};
+    if (onMonitors(there)) {
+        EXPECT_EQ(Describe(outer), Describe(there));
+    }
+    std::printf("window at %ls; centred on the desktop it would be at %ls, %s\n", Describe(outer).c_str(),
+                Describe(there).c_str(), onMonitors(there) ? "on monitors" : "partly on no monitor");
+}
+
+// Every length of the layout follows the text height; the label shows all its text on one line;
+// the strip's controls overlap nothing; the opened list shows all six entries.
+TEST_F(WindowOnScreen, LayoutFollowsTheTextHeight)
+{
+    const WindowFont font;
+    const int measured = font.TextHeight();
+    const auto scale = [&](int length) { return MulDiv(length, measured, kDesignTextHeight); };
+    const auto place = [&](int left, int top, int width, int height) {
+        return RECT{scale(left), scale(top), scale(left) + scale(width), scale(top) + scale(height)};
+    };
+
+    LauncherProcess& launcher = Start();
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, scale(552));
+    EXPECT_EQ(client.bottom, scale(268));
+
+    const ControlInfo label = Control(window, L"Static");
+    const RECT picture = Control(window, L"TImage").bounds;
+    const RECT list = Control(window, L"ComboBoxEx32").bounds;
+    const RECT button = Control(window, L"Button").bounds;
+    EXPECT_EQ(Describe(picture), Describe(place(-1, 0, 554, 225)));
+    EXPECT_EQ(Describe(list), Describe(place(126, 231, 145, 25)));
+    EXPECT_EQ(Describe(button), Describe(place(469, 231, 75, 25)));
+
+    const SIZE text = font.Extent(label.text);
+    EXPECT_EQ(label.text, L"Select Language:");
+    // Where the text would reach under the list, the label starts just so much further left.
+    EXPECT_TRUE(label.bounds.left == scale(8) || (label.bounds.left >= 0 && label.bounds.left < scale(8) && label.bounds.right == list.left))
+        << testing::PrintToString(Describe(label.bounds));
+    EXPECT_EQ(label.bounds.top, scale(231));
+    EXPECT_GE(label.bounds.right - label.bounds.left, text.cx) << "the text does not fit on one line";
+    EXPECT_GE(label.bounds.bottom - label.bounds.top, text.cy);
+    const std::array<std::pair<const char*, RECT>, 4> controls{
+        {{"label", label.bounds}, {"picture", picture}, {"list", list}, {"button", button}}};
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        // The picture is wider than the window by design; the others lie inside it.
+        const RECT& inside = controls[i].second;
+        EXPECT_TRUE(i == 1 || (inside.left >= 0 && inside.top >= 0 && inside.right <= client.right && inside.bottom <= client.bottom))
+            << controls[i].first << " leaves the window";
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(Overlap(controls[i].second, controls[j].second)) << controls[i].first << " and " << controls[j].first;
+    }
+
+    HWND combo = reinterpret_cast<HWND>(SendMessageW(List(window), CBEM_GETCOMBOCONTROL, 0, 0));
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND opened = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (opened = launcher.FindVisibleWindow(L"ComboLBox")) != nullptr; }, 3000));
+    RECT shown{};
+    GetClientRect(opened, &shown);
+    const auto itemHeight = SendMessageW(opened, LB_GETITEMHEIGHT, 0, 0);
+    EXPECT_EQ(SendMessageW(opened, LB_GETCOUNT, 0, 0), 6);
+    EXPECT_GE(shown.bottom, 6 * itemHeight) << "item height " << itemHeight;
+    EXPECT_FALSE(GetWindowLongW(opened, GWL_STYLE) & WS_VSCROLL) << "a scroll bar";
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+
+    std::printf("text height %d: client %ldx%ld, label %ls (text %ldx%ld), list %ls, button %ls, open list %ld of %ld px\n",
+                measured, client.right, client.bottom, Describe(label.bounds).c_str(), text.cx, text.cy,
+                Describe(list).c_str(), Describe(button).c_str(), shown.bottom, 6 * static_cast<long>(itemHeight));
+}
+
+} // namespace

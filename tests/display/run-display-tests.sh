@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Runs the window-on-screen tests once for each monitor layout and once for each "System" font
+# and screen density, on an X server and in a Wine prefix of this script's own, so that nothing
+# the other tests use is touched:
+#   run-display-tests.sh DISPLAY_TESTS LAUNCHER GAME [SCREENSHOT_FOLDER]
+# With a screenshot folder it also saves the window at 144 DPI with the TrueType "System" and on
+# the diagonal layout.
+set -euo pipefail
+tests=$1 launcher=$2 game=$3 shots=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
+unset DISPLAY
+. "$here/../../tools/wine-env.sh"
+export WINEPREFIX=$korvane_build/wine/display-prefix
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+
+wine() { "$korvane_wine" "$@"; }
+restart() { /usr/lib/wine/wineserver -k 2>/dev/null || true; }
+
+trap korvane_stop EXIT
+# One screen as large as every layout's monitors; -noreset keeps the monitors declared on it.
+korvane_own_display 3200x2360 -noreset
+korvane_prefix
+# Wine then asks Xinerama, which lists the monitors declared below.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
+
+failures=0
+results=()
+
+# monitors NAME WIDTHxHEIGHT+X+Y ...: the first is the primary one.
+monitors() {
+    local name
+    for name in $(xrandr --listmonitors | awk 'NR > 1 {print $2}' | tr -d '*+'); do
+        xrandr --delmonitor "$name" >/dev/null 2>&1 || true
+    done
+    local index=0 geometry size
+    for geometry in "$@"; do
+        size=${geometry%%+*}
+        # The millimetres after each slash only give the density X reports.
+        if [ $index -eq 0 ]; then
+            xrandr --setmonitor "*M0" "${size%x*}/508x${size#*x}/286+${geometry#*+}" screen
+        else
+            xrandr --setmonitor "M$index" "${size%x*}/339x${size#*x}/271+${geometry#*+}" none
+        fi
+        index=$((index + 1))
+    done
+}
+
+density() { # DPI, with the "System" bitmap font when $2 is bitmap, else its TrueType substitute
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    if [ "$2" = bitmap ]; then
+        cp /usr/share/wine/fonts/vgasys.fon "$fonts/"
+    else
+        rm -f "$fonts/vgasys.fon"
+    fi
+}
+
+run() { # ROW TEST
+    restart
+    local output status=0
+    output=$(wine "$tests" "$launcher" "$game" --gtest_filter="WindowOnScreen.$2" 2>&1) || status=$?
+    local figures
+    figures=$(grep -E '^(window at|text height)' <<<"$output" || true)
+    if [ $status -eq 0 ] && grep -q '\[  PASSED  \] 1 test' <<<"$output"; then
+        results+=("pass  $1: $figures")
+    else
+        results+=("FAIL  $1: $figures")
+        failures=$((failures + 1))
+        printf '%s\n' "$output" | grep -vE '^\[ *(RUN|OK) *\]' >&2
+    fi
+}
+
+layout() { # OUTPUT: the monitors' part of the screen at a quarter size, each monitor outlined and what lies on none dark
+    local rects=() geometry size width height x y right=0 bottom=0
+    for geometry in $(xrandr --listmonitors | awk 'NR > 1 {print $3}'); do
+        size=${geometry%%+*} x=${geometry#*+}
+        y=${x#*+} x=${x%%+*} width=${size%%/*} height=${size#*x} height=${height%%/*}
+        rects+=(-draw "rectangle $x,$y $((x + width - 1)),$((y + height - 1))")
+        right=$((right > x + width ? right : x + width)) bottom=$((bottom > y + height ? bottom : y + height))
+    done
+    import -window root png:- |
+        convert - \( +clone -fill '#202020' -colorize 100 \) -swap 0,1 \
+            \( +clone -fill black -colorize 100 -fill white "${rects[@]}" \) -composite \
+            -fill none -stroke '#e0b040' -strokewidth 8 "${rects[@]}" \
+            -crop "${right}x${bottom}+0+0" +repage -resize 25% "$1"
+}
+
+
+screenshot() { # NAME [layout]: the launcher of a fresh installation, shown while it is saved
+    [ -n "$shots" ] || return 0
+    restart
+    local folder
+    folder=$(mktemp -d)
+    cp "$launcher" "$folder/"
+    (cd "$folder" && wine "$(basename "$launcher")" >/dev/null 2>&1 &)
+    for _ in $(seq 100); do
+        xwininfo -root -tree | grep -qF '"Korvane : Launcher"' && break
+        sleep 0.1
+    done
+    sleep 1
+    if [ "${2:-}" = layout ]; then
+        layout "$shots/$1.png"
+    else
+        "$here/../../tools/screenshot.sh" "$shots/$1.png" >/dev/null
+    fi
+    restart
+    rm -rf "$folder"
+}
+
+density 96 bitmap
+monitors 1920x1080+0+0
+run "one monitor" LiesWhollyOnMonitors
+monitors 1600x900+0+0 1600x900+1600+0
+run "two side by side, equal" LiesWhollyOnMonitors
+monitors 1920x1080+0+0 1280x1024+1920+0
+run "two side by side, unequal" LiesWhollyOnMonitors
+monitors 1920x1080+1280+0 1280x1024+0+0
+run "the primary on the right" LiesWhollyOnMonitors
+monitors 1920x1080+0+0 1920x1024+0+1080
+run "stacked" LiesWhollyOnMonitors
+monitors 1920x1080+0+0 1280x1024+1920+1080
+run "diagonal" LiesWhollyOnMonitors
+screenshot monitors-diagonal layout
+monitors 1920x1080+0+0 1024x1280+1920+1080
+run "diagonal, portrait" LiesWhollyOnMonitors
+monitors 1024x768+0+0 1024x768+2176+1592
+run "diagonal, the centre in a gap" LiesWhollyOnMonitors
+monitors 1024x768+1024+0 1024x768+0+0 1024x768+2048+0
+run "three in a row" LiesWhollyOnMonitors
+
+monitors 1920x1080+0+0
+for font in bitmap truetype; do
+    for dpi in 96 120 144; do
+        density "$dpi" "$font"
+        run "System $font at $dpi DPI" LayoutFollowsTheTextHeight
+    done
+done
+screenshot launcher-144dpi-truetype
+density 96 bitmap
+restart
+
+printf '%s\n' "${results[@]}"
+echo "display: $(( ${#results[@]} - failures )) of ${#results[@]} rows pass"
+[ $failures -eq 0 ]
