@@ -38,7 +38,3 @@ constexpr std::optional<int> LanguagePositionOf(std::wstring_view code)
             return static_cast<int>(i);
     return std::nullopt;
 }
-
-// Where the launcher keeps the player's choice, below HKEY_CURRENT_USER.
-inline constexpr std::wstring_view kLanguageKeyPath = L"\\Software\\Korvane";
-inline constexpr wchar_t kLanguageValueName[] = L"LangCurrent";

@@ -1,11 +1,13 @@
 #include "MainForm.h"
+#include "MainFormDescription.h"
 
 #include "frame/Application.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     TApplication application(instance);
-    application.SetTitle(L"Korvane : Launcher");
+    // The error boxes carry the main window's caption.
+    application.SetTitle(kMainFormDescription.window.caption);
     try {
         MainForm = &application.CreateForm<TMainForm>();
     } catch (...) {

@@ -3,6 +3,8 @@
 #include "LanguageTable.h"
 #include "MainFormDescription.h"
 #include "frame/Registry.h"
+#include "launch/LaunchSequence.h"
+#include "settings/LanguageSetting.h"
 #include "settings/RegistryValueAccess.h"
 
 TMainForm* MainForm = nullptr;
@@ -24,8 +26,8 @@ void TMainForm::FormCreate(TObject&)
         // access still holds the player's choice, which the default must not overwrite.
         TRegistry registry;
         registry.SetRootKey(HKEY_CURRENT_USER);
-        if (!registry.OpenKey(kLanguageKeyPath, false) && GetLastError() == ERROR_FILE_NOT_FOUND)
-            WriteRegistryValue(HKEY_CURRENT_USER, L"Software\\Korvane", kLanguageValueName,
+        if (!registry.OpenKey(kLanguageKeyPath, false) && registry.LastStatus() == ERROR_FILE_NOT_FOUND)
+            WriteRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName,
                                RegistryDataKind::String, defaultCode);
     }
     Language->SetItemIndex(0);
@@ -38,4 +40,10 @@ void TMainForm::FormCreate(TObject&)
     }
     if (auto position = LanguagePositionOf(stored))
         Language->SetItemIndex(*position);
+}
+
+void TMainForm::Button1Click(TObject&)
+{
+    LaunchGame(std::wstring(LanguageCodeAt(Language->ItemIndex())));
+    Close();
 }

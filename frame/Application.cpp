@@ -31,7 +31,6 @@ TApplication::TApplication(HINSTANCE instance)
 {
     const INITCOMMONCONTROLSEX classes{.dwSize = sizeof(classes), .dwICC = ICC_STANDARD_CLASSES | ICC_USEREX_CLASSES};
     InitCommonControlsEx(&classes);
-    TImage::Register(instance);
     Application = this;
 }
 

@@ -17,7 +17,6 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    const std::wstring& Title() const noexcept { return title_; }
     void SetTitle(std::wstring title) { title_ = std::move(title); }
     HICON Icon() const noexcept { return icon_; }
     HICON SmallIcon() const noexcept { return smallIcon_; }

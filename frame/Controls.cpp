@@ -3,6 +3,8 @@
 #include "Application.h"
 #include "Exception.h"
 #include "GdiGuards.h"
+#include "SystemMessage.h"
+#include "WindowClass.h"
 
 #include <commctrl.h>
 
@@ -22,7 +24,7 @@ HWND CreateChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, c
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
                                   GetModuleHandleW(nullptr), parameter);
     if (!window)
-        throw Exception(L"Cannot create the window's controls");
+        throw Exception(FailureText(L"Cannot create the window's controls", GetLastError()));
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(place.font), FALSE);
     return window;
 }
@@ -35,11 +37,11 @@ int HeightOf(const RECT& bounds)
 std::span<const std::uint8_t> Resource(const wchar_t* name)
 {
     HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC resource = FindResourceW(module, name, MAKEINTRESOURCEW(10)); // RT_RCDATA
+    HRSRC resource = FindResourceW(module, name, RT_RCDATA);
     HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data)
-        throw Exception(L"The program's picture is missing");
+        throw Exception(FailureText(L"The program's picture is missing", GetLastError()));
     return {static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)};
 }
 
@@ -112,17 +114,6 @@ void TComboBoxEx::SetItemIndex(int index)
     SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-void TImage::Register(HINSTANCE instance)
-{
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kImageClass;
-    RegisterClassExW(&windowClass);
-}
-
 TImage::TImage(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)
 {
     // A picture that cannot be shown is no reason to keep the window from the user: the error
@@ -132,24 +123,25 @@ TImage::TImage(const TComponentSettings& settings, const TControlPlace& place) :
     } catch (const Exception&) {
         Application->HandleException();
     }
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kImageClass;
+    RegisterWindowClass(windowClass);
     handle_ = CreateChild(kImageClass, nullptr, 0, place, HeightOf(place.bounds), this);
 }
 
 LRESULT CALLBACK TImage::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    } else if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    } else if (message == WM_PAINT) {
-        if (auto* image = reinterpret_cast<TImage*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-            image->Paint();
-            return 0;
-        }
-    } else if (message == WM_ERASEBKGND) {
-        return 1; // the picture covers the whole control
+    auto* image = WindowOwner<TImage>(window, message, lParam);
+    if (message == WM_PAINT && image) {
+        image->Paint();
+        return 0;
     }
+    if (message == WM_ERASEBKGND)
+        return 1; // the picture covers the whole control
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -73,7 +73,6 @@ public:
 class TImage : public TControl {
 public:
     TImage(const TComponentSettings& settings, const TControlPlace& place);
-    static void Register(HINSTANCE instance);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;

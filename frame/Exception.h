@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-// The frame's general error: a message text for the player, shown by the error box.
+// The frame's general error: a message text for the user, shown by the error box.
 class Exception : public std::exception {
 public:
     explicit Exception(std::wstring message);

@@ -3,6 +3,8 @@
 #include "Application.h"
 #include "Exception.h"
 #include "Placement.h"
+#include "SystemMessage.h"
+#include "WindowClass.h"
 
 #include <algorithm>
 #include <exception>
@@ -69,17 +71,14 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    if (!GetClassInfoExW(instance, settings.className, &windowClass)) {
-        windowClass.lpfnWndProc = WindowProc;
-        windowClass.hInstance = instance;
-        windowClass.hIcon = Application->Icon();
-        windowClass.hIconSm = Application->SmallIcon();
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = settings.className;
-        if (!RegisterClassExW(&windowClass))
-            throw Exception(L"Cannot register the window class");
-    }
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = Application->Icon();
+    windowClass.hIconSm = Application->SmallIcon();
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = settings.className;
+    RegisterWindowClass(windowClass);
 
     font_.reset(CreateFontW(MulDiv(settings.fontHeight, ScreenPixelsPerInch(), 96), 0, 0, 0, FW_NORMAL, FALSE,
                             FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -94,7 +93,7 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
                                   settings.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
                                   nullptr, instance, this);
     if (!window)
-        throw Exception(L"Cannot create the window");
+        throw Exception(FailureText(L"Cannot create the window", GetLastError()));
     window_.reset(window);
 }
 
@@ -224,13 +223,7 @@ void TForm::DoCreate() noexcept
 
 LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY)
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    auto* form = WindowOwner<TForm>(window, message, lParam);
     if (!form)
         return DefWindowProcW(window, message, wParam, lParam);
     try {

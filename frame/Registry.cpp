@@ -47,14 +47,13 @@ TRegistry::Base TRegistry::Resolve(std::wstring_view path) const
     return {base, std::wstring(path)};
 }
 
-// Registry calls report through their status, not the last error: the status is put there so
-// that whoever raises after a failed open can name the system's reason.
+// Registry calls report through their status, not the last error: it is kept, so that whoever
+// raises after a failed open can name the system's reason.
 bool TRegistry::Adopt(LONG status, HKEY key)
 {
-    if (status != ERROR_SUCCESS) {
-        SetLastError(static_cast<DWORD>(status));
+    lastStatus_ = status;
+    if (status != ERROR_SUCCESS)
         return false;
-    }
     currentKey_.reset(key);
     return true;
 }

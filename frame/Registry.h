@@ -9,22 +9,21 @@
 enum class TRegDataType : std::uint8_t { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
 // Access to one registry key at a time below a root key. Opening never raises: a failed open
-// gives false and leaves the registry's status code in GetLastError. Reads and writes of values
-// raise ERegistryException.
+// gives false, and LastStatus tells the registry's reason. Reads and writes of values raise
+// ERegistryException.
 class TRegistry {
 public:
     TRegistry() : TRegistry(KEY_ALL_ACCESS) {}
     explicit TRegistry(REGSAM access) noexcept : access_(access) {}
 
-    HKEY RootKey() const noexcept { return rootKey_; }
     void SetRootKey(HKEY root) noexcept;
-    REGSAM Access() const noexcept { return access_; }
-    HKEY CurrentKey() const noexcept { return currentKey_.get(); }
 
     // A path with a leading backslash is taken from the root, any other from the current key.
     bool OpenKey(std::wstring_view path, bool canCreate);
     bool OpenKeyReadOnly(std::wstring_view path);
     void CloseKey() noexcept { currentKey_.reset(); }
+    // The status of the last open: ERROR_SUCCESS, or why it failed.
+    LONG LastStatus() const noexcept { return lastStatus_; }
 
     TRegDataType GetDataType(const std::wstring& name) const;
     int GetDataSize(const std::wstring& name) const;
@@ -52,4 +51,5 @@ private:
     HKEY rootKey_ = HKEY_CURRENT_USER;
     REGSAM access_;
     UniqueHkey currentKey_;
+    LONG lastStatus_ = ERROR_SUCCESS;
 };

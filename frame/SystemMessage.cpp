@@ -14,6 +14,14 @@ std::wstring WithoutTrailingStops(std::wstring text)
     return text;
 }
 
+std::wstring Joined(std::wstring_view what, const std::wstring& reason)
+{
+    std::wstring text(what);
+    if (!reason.empty())
+        text.append(L": ").append(reason);
+    return text;
+}
+
 } // namespace
 
 std::wstring SysErrorMessage(DWORD code)
@@ -28,6 +36,16 @@ std::wstring SysErrorMessage(DWORD code)
 std::wstring SysErrorMessage(DWORD code, std::wstring_view insert)
 {
     return WithoutTrailingStops(FillInserts(SysErrorMessage(code), insert));
+}
+
+std::wstring FailureText(std::wstring_view what, DWORD code)
+{
+    return Joined(what, SysErrorMessage(code));
+}
+
+std::wstring FailureText(std::wstring_view what, DWORD code, std::wstring_view subject)
+{
+    return Joined(what, SysErrorMessage(code, subject));
 }
 
 std::wstring FillInserts(std::wstring_view text, std::wstring_view insert)

@@ -17,7 +17,7 @@ std::wstring VariantMessage(const wchar_t* format, const wchar_t* from, const wc
     return message;
 }
 
-// oleaut32 is loaded only when a text is converted: the launcher itself never converts, and the
+// oleaut32 is loaded only when a text is converted: most programs never convert, and the
 // library would cost every start its load time.
 HRESULT SystemTextToInteger(const std::wstring& text, LONG* result)
 {

@@ -1,11 +1,12 @@
+#include "LaunchSequence.h"
+
 #include "GameProcess.h"
 #include "ProfileFile.h"
 #include "ShellFolder.h"
 
-#include "app/LanguageTable.h"
-#include "app/MainForm.h"
 #include "frame/Exception.h"
 #include "frame/SystemMessage.h"
+#include "settings/LanguageSetting.h"
 #include "settings/RegistryValueAccess.h"
 
 #include <shlobj.h>
@@ -20,9 +21,8 @@ constexpr wchar_t kGameExecutable[] = L"KorvaneRuvel.exe";
 
 } // namespace
 
-void TMainForm::Button1Click(TObject&)
+void LaunchGame(const std::wstring& code)
 {
-    const std::wstring code(LanguageCodeAt(Language->ItemIndex()));
     WriteRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName, RegistryDataKind::String, code);
 
     // Without a Documents folder there is no per-user file to write: the tail alone would name a
@@ -34,7 +34,6 @@ void TMainForm::Button1Click(TObject&)
 
     if (!StartGameProcess(kGameExecutable)) {
         const DWORD reason = GetLastError(); // before anything else can change it
-        throw Exception(std::wstring(L"Could not start ") + kGameExecutable + L": " + SysErrorMessage(reason, kGameExecutable));
+        throw Exception(FailureText(std::wstring(L"Could not start ") + kGameExecutable, reason, kGameExecutable));
     }
-    Close();
 }

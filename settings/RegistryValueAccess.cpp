@@ -43,6 +43,18 @@ std::optional<RegistryValue> ReadBinaryAsText(const TRegistry& registry, const s
     return BytesAsText(bytes);
 }
 
+RegistryDataKind KindOf(TRegDataType type)
+{
+    switch (type) {
+    case TRegDataType::rdString: return RegistryDataKind::String;
+    case TRegDataType::rdExpandString: return RegistryDataKind::ExpandString;
+    case TRegDataType::rdInteger: return RegistryDataKind::Integer;
+    case TRegDataType::rdBinary: return RegistryDataKind::Binary;
+    case TRegDataType::rdUnknown: break;
+    }
+    return RegistryDataKind::Unknown;
+}
+
 std::optional<RegistryValue> ReadByKind(const TRegistry& registry, const std::wstring& name)
 {
     switch (registry.GetDataType(name)) {
@@ -57,19 +69,12 @@ std::optional<RegistryValue> ReadByKind(const TRegistry& registry, const std::ws
 
 } // namespace
 
-std::wstring RegistryValueAsText(const RegistryValue& value)
-{
-    if (auto text = std::get_if<std::wstring>(&value))
-        return *text;
-    return std::to_wstring(std::get<std::int32_t>(value));
-}
-
 RegistryValue ReadRegistryValue(HKEY root, std::wstring_view keyPath, const std::wstring& valueName)
 {
     TRegistry registry(KEY_QUERY_VALUE);
     registry.SetRootKey(root);
     if (!registry.OpenKeyReadOnly(keyPath))
-        throw Exception(SysErrorMessage(GetLastError()));
+        throw Exception(SysErrorMessage(static_cast<DWORD>(registry.LastStatus())));
     if (auto value = ReadByKind(registry, valueName))
         return std::move(*value);
     throw Exception(SysErrorMessage(ERROR_CANTREAD));
@@ -82,9 +87,9 @@ void WriteRegistryValue(HKEY root, std::wstring_view keyPath, const std::wstring
     TRegistry registry(keepStoredKind ? KEY_WRITE | KEY_QUERY_VALUE : KEY_WRITE);
     registry.SetRootKey(root);
     if (!registry.OpenKey(keyPath, true))
-        throw Exception(SysErrorMessage(GetLastError()));
+        throw Exception(SysErrorMessage(static_cast<DWORD>(registry.LastStatus())));
     if (keepStoredKind)
-        kind = static_cast<RegistryDataKind>(registry.GetDataType(valueName));
+        kind = KindOf(registry.GetDataType(valueName));
 
     switch (kind) {
     case RegistryDataKind::String:

@@ -33,4 +33,14 @@ TEST(SysErrorMessage, NamesTheFileWhereTheSystemsTextHasAnInsert)
     EXPECT_EQ(SysErrorMessage(ERROR_FILE_NOT_FOUND, L"KorvaneRuvel.exe"), SysErrorMessage(ERROR_FILE_NOT_FOUND));
 }
 
+TEST(FailureText, GivesWhatFailedThenTheSystemsReasonIfThereIsOne)
+{
+    const std::wstring denied = SysErrorMessage(ERROR_ACCESS_DENIED);
+    ASSERT_FALSE(denied.empty());
+    EXPECT_EQ(FailureText(L"Cannot create the window", ERROR_ACCESS_DENIED), L"Cannot create the window: " + denied);
+    EXPECT_EQ(FailureText(L"Cannot create the window", 0xE0001234), L"Cannot create the window");
+    EXPECT_EQ(FailureText(L"Could not start game.exe", ERROR_BAD_EXE_FORMAT, L"game.exe"),
+              L"Could not start game.exe: " + SysErrorMessage(ERROR_BAD_EXE_FORMAT, L"game.exe"));
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "support/LauncherFixture.h"
 
+#include "frame/SystemMessage.h"
+
 #include <string_view>
 
 namespace {
@@ -18,13 +20,28 @@ void DamagePicture(const std::filesystem::path& program)
     WriteFileBytes(program, bytes);
 }
 
-TEST_F(LaunchTest, APictureThatCannotBeDecodedIsReportedAndTheWindowStillWorks)
+// The same with the picture's resource renamed, so that the program does not find it.
+void RenamePicture(const std::filesystem::path& program)
 {
-    DamagePicture(Binaries() / "KorvaneLauncher.exe");
+    std::string bytes = ReadFileBytes(program);
+    constexpr std::string_view kName("\x06\0I\0M\0A\0G\0E\0" "1\0", 14);
+    const auto name = bytes.find(kName);
+    ASSERT_NE(name, std::string::npos);
+    bytes[name + 12] = '2';
+    WriteFileBytes(program, bytes);
+}
+
+class DamagedPictureTest : public LaunchTest {
+protected:
+    void ExpectPictureErrorThenAWorkingWindow(const std::wstring& expected);
+};
+
+void DamagedPictureTest::ExpectPictureErrorThenAWorkingWindow(const std::wstring& expected)
+{
     LauncherProcess& launcher = Start();
     HWND box = launcher.ErrorBox();
     ASSERT_TRUE(box);
-    EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), L"The picture cannot be decoded.");
+    EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), expected);
     PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
 
     HWND window = launcher.MainWindow();
@@ -36,6 +53,20 @@ TEST_F(LaunchTest, APictureThatCannotBeDecodedIsReportedAndTheWindowStillWorks)
     EXPECT_EQ(launcher.WaitForExit(), 0u);
     EXPECT_EQ(EngineLanguage(InstallationEngineFile()), L"deu");
     EXPECT_EQ(GameStarts().size(), 1u);
+}
+
+TEST_F(DamagedPictureTest, APictureThatCannotBeDecodedIsReportedAndTheWindowStillWorks)
+{
+    DamagePicture(Binaries() / "KorvaneLauncher.exe");
+    ExpectPictureErrorThenAWorkingWindow(L"The picture cannot be decoded.");
+}
+
+// The box names the system's reason, as for every failed system call.
+TEST_F(DamagedPictureTest, AMissingPictureIsReportedWithTheReasonAndTheWindowStillWorks)
+{
+    RenamePicture(Binaries() / "KorvaneLauncher.exe");
+    ExpectPictureErrorThenAWorkingWindow(L"The program's picture is missing: " +
+                                         SysErrorMessage(ERROR_RESOURCE_NAME_NOT_FOUND) + L".");
 }
 
 } // namespace
