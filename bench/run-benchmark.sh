@@ -7,6 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tools/wine-env.sh"
 korvane_configure "$korvane_build" "$KORVANE_ARCH"
 cmake --build "$korvane_build" -j2 --target KorvaneLauncher Baseline StartupBenchmark
+[ "$KORVANE_ARCH" = x86_64 ] || korvane_build_product
 trap korvane_stop EXIT
 # Every Wine process of the run shares one display, the prefix's own set-up included.
 korvane_display
@@ -15,7 +16,7 @@ korvane_prefix
 folder=$korvane_build/bench-run
 rm -rf "$folder"
 mkdir -p "$folder/launcher" "$folder/baseline"
-cp "$korvane_build/KorvaneLauncher.exe" "$folder/launcher/"
+cp "$korvane_launcher" "$folder/launcher/"
 cp "$korvane_build/Baseline.exe" "$folder/baseline/"
 "$korvane_wine" "$korvane_build/StartupBenchmark.exe" "$folder/launcher/KorvaneLauncher.exe" \
     "$folder/baseline/Baseline.exe" "${1:-20}"

@@ -11,6 +11,7 @@ at_display=${DISPLAY:+yes}
 
 korvane_configure "$korvane_build" "$KORVANE_ARCH"
 cmake --build "$korvane_build" -j2 --target KorvaneLauncher StandInGame DemoDriver
+[ "$KORVANE_ARCH" = x86_64 ] || korvane_build_product
 trap korvane_stop EXIT
 # Every Wine process of the run shares one display (an Xvfb of its own when there is none),
 # the prefix's own set-up included.
@@ -23,7 +24,7 @@ user_file="$documents/My Games/UnrealEngine3/KorvaneRuvelGame/Config/KorvaneRuve
 install_file=$demo/KorvaneRuvelGame/config/KorvaneRuvelEngine.ini
 rm -rf "$demo"
 mkdir -p "$demo/Binaries" "$(dirname "$install_file")" "$(dirname "$user_file")"
-cp "$korvane_build/KorvaneLauncher.exe" "$demo/Binaries/"
+cp "$korvane_launcher" "$demo/Binaries/"
 cp "$korvane_build/StandInGame.exe" "$demo/Binaries/KorvaneRuvel.exe"
 printf '%s\r\n' '[Core.System]' 'Paths=..\KorvaneRuvelGame\Content' 'SavePath=..\KorvaneRuvelGame\Save' '' \
     '[Engine.Engine]' 'GameViewportClientClassName=Engine.GameViewportClient' 'bUseSound=True' 'Language=int' '' \

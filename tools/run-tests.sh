@@ -5,13 +5,11 @@ here=$(dirname "$0")
 "$here/bootstrap.sh"
 . "$here/wine-env.sh"
 
-# The shipped launcher is always the 32-bit build; everything else is built for 32 bits too, so
-# that it compiles there even where only the 64-bit build can run.
-korvane_configure "$korvane_root/build/product" i686
-cmake --build "$korvane_root/build/product" -j2
+# The shipped launcher is always built, also where only the 64-bit build can run.
+korvane_build_product
 
 sanitized=$("$here/build-sanitized.sh")
-korvane_configure "$korvane_build" "$KORVANE_ARCH" -DKORVANE_PRODUCT="$korvane_root/build/product/KorvaneLauncher.exe" \
+korvane_configure "$korvane_build" "$KORVANE_ARCH" -DKORVANE_PRODUCT="$korvane_product" \
     -DKORVANE_SANITIZED_TESTS="$sanitized"
 cmake --build "$korvane_build" -j2
 trap korvane_stop EXIT

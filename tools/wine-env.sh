@@ -23,6 +23,24 @@ export WINEDEBUG=-all
 # No Mono or Gecko installer: there is no network, and nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# The shipped launcher: the 32-bit build with the win32 thread model, which needs no thread
+# library. Where 32-bit programs run, it is the launcher that the demo, the tests and the
+# benchmark run; elsewhere they run this machine's build of the same sources.
+korvane_product=$korvane_root/build/product/KorvaneLauncher.exe
+if [ "$KORVANE_ARCH" = i686 ]; then
+    korvane_launcher=$korvane_product
+else
+    korvane_launcher=$korvane_build/KorvaneLauncher.exe
+fi
+
+korvane_build_product() {
+    local folder=$korvane_root/build/product
+    # A folder configured with the other thread model holds the other compiler.
+    grep -qs 'KORVANE_THREAD_MODEL:STRING=win32' "$folder/CMakeCache.txt" || rm -rf "$folder"
+    korvane_configure "$korvane_root/build/product" i686 -DKORVANE_THREAD_MODEL=win32 -DBUILD_TESTING=OFF
+    cmake --build "$korvane_root/build/product" -j2 --target KorvaneLauncher
+}
+
 korvane_configure() { # $1 = build folder, $2 = processor, then further CMake settings
     local folder=$1 arch=$2
     shift 2

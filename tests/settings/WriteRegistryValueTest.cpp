@@ -30,6 +30,8 @@ const WriteCase kWriteCases[] = {
     {"code as string", RegistryDataKind::String, std::wstring(L"int"), REG_SZ, Utf16Bytes(L"int")},
     {"empty string", RegistryDataKind::String, std::wstring(), REG_SZ, Utf16Bytes(L"")},
     {"integer as string", RegistryDataKind::String, std::int32_t{42}, REG_SZ, Utf16Bytes(L"42")},
+    {"zero as string", RegistryDataKind::String, std::int32_t{0}, REG_SZ, Utf16Bytes(L"0")},
+    {"largest integer as string", RegistryDataKind::String, std::int32_t{2147483647}, REG_SZ, Utf16Bytes(L"2147483647")},
     {"negative integer as string", RegistryDataKind::String, std::int32_t{-2147483647 - 1}, REG_SZ, Utf16Bytes(L"-2147483648")},
     {"expandable string unexpanded", RegistryDataKind::ExpandString, std::wstring(L"%TEMP%"), REG_EXPAND_SZ, Utf16Bytes(L"%TEMP%")},
     {"integer", RegistryDataKind::Integer, std::int32_t{-1}, REG_DWORD, Dword(0xFFFFFFFF)},
