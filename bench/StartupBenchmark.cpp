@@ -1,6 +1,7 @@
 // Starts the launcher and the baseline program in turn, 20 times each, and prints the median
 // time from process creation to the main window visible and idle, the median peak working set,
-// their ratios, and the CPU time the launcher uses while it waits for the player.
+// their ratios, and the CPU time the launcher uses while it waits for the player. A program that
+// ends or shows no window within 10 seconds is a failed run: reported, and the exit code is 1.
 //   StartupBenchmark LAUNCHER BASELINE [RUNS]
 #include <windows.h>
 #include <psapi.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,41 +59,73 @@ ULONGLONG CpuTime100ns(HANDLE process)
            (static_cast<ULONGLONG>(user.dwHighDateTime) << 32 | user.dwLowDateTime);
 }
 
-// One start: from CreateProcess to a visible main window whose thread waits for input.
-Run StartOnce(const std::wstring& program, const std::wstring& folder, double* idleCpuMilliseconds)
+// The started program's process and thread handles, closed when it goes.
+class StartedProcess {
+public:
+    explicit StartedProcess(const PROCESS_INFORMATION& process) : process_(process) {}
+    ~StartedProcess()
+    {
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    StartedProcess(const StartedProcess&) = delete;
+    StartedProcess& operator=(const StartedProcess&) = delete;
+    HANDLE Handle() const { return process_.hProcess; }
+    DWORD Id() const { return process_.dwProcessId; }
+    bool HasExited() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }
+
+private:
+    PROCESS_INFORMATION process_;
+};
+
+constexpr ULONGLONG kWindowTimeLimitMs = 10000;
+
+// One start: from CreateProcess to a visible main window whose thread waits for input. None
+// when the program cannot be started, ends before it shows a window, or shows none in time.
+std::optional<Run> StartOnce(const std::wstring& program, const std::wstring& folder, double* idleCpuMilliseconds)
 {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
+    PROCESS_INFORMATION info{};
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &process))
-        return {-1, -1};
+                        &info)) {
+        std::fwprintf(stderr, L"%ls cannot be started (error %lu)\n", program.c_str(), GetLastError());
+        return std::nullopt;
+    }
+    const StartedProcess process(info);
+    const ULONGLONG deadline = GetTickCount64() + kWindowTimeLimitMs;
     HWND window = nullptr;
     while (!window) {
-        WaitForInputIdle(process.hProcess, 10000);
-        window = VisibleWindowOf(process.dwProcessId);
-        if (!window)
-            Sleep(1);
+        WaitForInputIdle(process.Handle(), 100);
+        window = VisibleWindowOf(process.Id());
+        if (window)
+            break;
+        if (process.HasExited() || GetTickCount64() > deadline) {
+            std::fwprintf(stderr, L"%ls %ls before it showed a window\n", program.c_str(),
+                          process.HasExited() ? L"ended" : L"ran out of time");
+            TerminateProcess(process.Handle(), 1);
+            return std::nullopt;
+        }
+        Sleep(1);
     }
-    WaitForInputIdle(process.hProcess, 10000);
+    WaitForInputIdle(process.Handle(), 10000);
     QueryPerformanceCounter(&end);
 
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);
-    GetProcessMemoryInfo(process.hProcess, &memory, sizeof(memory));
+    GetProcessMemoryInfo(process.Handle(), &memory, sizeof(memory));
     if (idleCpuMilliseconds) {
         Sleep(500);
-        const ULONGLONG before = CpuTime100ns(process.hProcess);
+        const ULONGLONG before = CpuTime100ns(process.Handle());
         Sleep(2000);
-        *idleCpuMilliseconds = static_cast<double>(CpuTime100ns(process.hProcess) - before) / 10000.0;
+        *idleCpuMilliseconds = static_cast<double>(CpuTime100ns(process.Handle()) - before) / 10000.0;
     }
     PostMessageW(window, WM_CLOSE, 0, 0);
-    WaitForSingleObject(process.hProcess, 10000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return {Seconds(start, end) * 1000.0, static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0)};
+    if (WaitForSingleObject(process.Handle(), 10000) != WAIT_OBJECT_0)
+        TerminateProcess(process.Handle(), 1);
+    return Run{Seconds(start, end) * 1000.0, static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0)};
 }
 
 double Median(std::vector<double> values)
@@ -118,18 +152,31 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring baseline = argv[2];
     const int runs = argc > 3 ? std::max(1, static_cast<int>(std::wcstol(argv[3], nullptr, 10))) : 20;
 
-    StartOnce(launcher, FolderOf(launcher), nullptr); // the first start stores the default language
+    // The first start stores the default language.
+    if (!StartOnce(launcher, FolderOf(launcher), nullptr))
+        return 1;
     std::vector<double> launcherTimes, launcherMemory, baselineTimes, baselineMemory;
+    int failed = 0;
     for (int i = 0; i < runs; ++i) {
-        const Run base = StartOnce(baseline, FolderOf(baseline), nullptr);
-        const Run ours = StartOnce(launcher, FolderOf(launcher), nullptr);
-        baselineTimes.push_back(base.milliseconds);
-        baselineMemory.push_back(base.peakMegabytes);
-        launcherTimes.push_back(ours.milliseconds);
-        launcherMemory.push_back(ours.peakMegabytes);
+        const std::optional<Run> base = StartOnce(baseline, FolderOf(baseline), nullptr);
+        const std::optional<Run> ours = StartOnce(launcher, FolderOf(launcher), nullptr);
+        // A failed start is left out of the medians with its pair, and makes the benchmark fail.
+        if (!base || !ours) {
+            ++failed;
+            continue;
+        }
+        baselineTimes.push_back(base->milliseconds);
+        baselineMemory.push_back(base->peakMegabytes);
+        launcherTimes.push_back(ours->milliseconds);
+        launcherMemory.push_back(ours->peakMegabytes);
     }
     double idleCpu = 0;
-    StartOnce(launcher, FolderOf(launcher), &idleCpu);
+    if (!StartOnce(launcher, FolderOf(launcher), &idleCpu))
+        ++failed;
+    if (launcherTimes.empty()) {
+        std::fwprintf(stderr, L"no run succeeded\n");
+        return 1;
+    }
 
     const double time = Median(launcherTimes), baseTime = Median(baselineTimes);
     const double memory = Median(launcherMemory), baseMemory = Median(baselineMemory);
@@ -139,5 +186,9 @@ int wmain(int argc, wchar_t** argv)
     std::printf("peak working set, median:  launcher %.2f MB, baseline %.2f MB, ratio %.3f\n", memory, baseMemory,
                 memory / baseMemory);
     std::printf("CPU time while idle (2 s): launcher %.1f ms\n", idleCpu);
+    if (failed) {
+        std::printf("failed runs:               %d (left out of the medians)\n", failed);
+        return 1;
+    }
     return 0;
 }

@@ -90,9 +90,7 @@ using WindowOnScreen = LauncherTest;
 // already is, the window exactly there.
 TEST_F(WindowOnScreen, LiesWhollyOnMonitors)
 {
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     RECT outer{};
     GetWindowRect(window, &outer);
     const std::vector<RECT> monitors = MonitorRects();
@@ -130,9 +128,7 @@ TEST_F(WindowOnScreen, LayoutFollowsTheTextHeight)
         return RECT{scale(left), scale(top), scale(left) + scale(width), scale(top) + scale(height)};
     };
 
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, listWindow, buttonWindow] = StartShown();
     RECT client{};
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, scale(552));
@@ -165,7 +161,7 @@ TEST_F(WindowOnScreen, LayoutFollowsTheTextHeight)
             EXPECT_FALSE(Overlap(controls[i].second, controls[j].second)) << controls[i].first << " and " << controls[j].first;
     }
 
-    HWND combo = reinterpret_cast<HWND>(SendMessageW(List(window), CBEM_GETCOMBOCONTROL, 0, 0));
+    HWND combo = reinterpret_cast<HWND>(SendMessageW(listWindow, CBEM_GETCOMBOCONTROL, 0, 0));
     SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
     HWND opened = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (opened = launcher.FindVisibleWindow(L"ComboLBox")) != nullptr; }, 3000));

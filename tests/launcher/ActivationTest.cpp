@@ -69,9 +69,7 @@ class ComingBackTest : public LaunchTest, public testing::WithParamInterface<Ret
 // Each time the window is active again, the focus is where it was: Enter still launches.
 TEST_P(ComingBackTest, KeepsTheFocusOnLaunch)
 {
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     GetParam().leaveAndComeBack(window);
     EXPECT_EQ(FocusOf(window), LaunchButton(window));
     PressKeys(window, {VK_RETURN});
@@ -85,9 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, ComingBackTest, testing::ValuesIn(kReturns),
 TEST_F(LaunchTest, AfterAnErrorBoxDismissedWithEnterTheNextEnterLaunches)
 {
     std::filesystem::remove(Binaries() / "KorvaneRuvel.exe");
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     PressKeys(window, {VK_RETURN});
     HWND box = launcher.ErrorBox();
     ASSERT_TRUE(box);
@@ -103,9 +99,7 @@ TEST_F(LaunchTest, AfterAnErrorBoxDismissedWithEnterTheNextEnterLaunches)
 TEST_F(LaunchTest, AnErrorWhileAnotherProgramIsInFrontIsOwnedByTheWindow)
 {
     std::filesystem::remove(Binaries() / "KorvaneRuvel.exe");
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     const AnotherProgram other;
     PressLaunch(window);
     HWND box = launcher.ErrorBox();

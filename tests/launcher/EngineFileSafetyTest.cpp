@@ -47,9 +47,7 @@ TEST_F(EngineFileSafetyTest, AnInstallationPathTooLongForTheWriterIsLeftAlone)
     const std::string before = "[Engine.Engine]\r\nLanguage=int\r\n";
     WriteFileBytes(L"\\\\?\\" + file, before);
 
-    LauncherProcess& launcher = Start(working);
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown(working);
     Select(window, 2);
     PressLaunch(window);
     EXPECT_EQ(launcher.WaitForExit(), 0u);

@@ -19,18 +19,14 @@ TEST_F(LaunchTest, GermanIsStoredWrittenToBothFilesAndTheGameStartsOnce)
     EXPECT_TRUE(std::filesystem::equivalent(folder, Binaries()));
     EXPECT_TRUE(commandLine == "KorvaneRuvel.exe" || commandLine == "\"KorvaneRuvel.exe\"") << commandLine;
 
-    LauncherProcess& again = Start();
-    HWND window = again.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [again, window, list, button] = StartShown();
     EXPECT_EQ(ComboBoxExSelection(List(window)), 1);
 }
 
 TEST_F(LaunchTest, EnterRightAfterStartLaunchesTheLanguageShown)
 {
     SettingsKey().SetString(L"LangCurrent", L"ita");
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     PressKeys(window, {VK_RETURN});
     EXPECT_EQ(launcher.WaitForExit(), 0u);
     EXPECT_EQ(EngineLanguage(InstallationEngineFile()), L"ita");
@@ -39,9 +35,7 @@ TEST_F(LaunchTest, EnterRightAfterStartLaunchesTheLanguageShown)
 
 TEST_F(LaunchTest, EnterInTheListDoesNotLaunch)
 {
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     PressKeys(window, {VK_TAB});
     PressKeys(window, {VK_RETURN});
     EXPECT_EQ(launcher.WaitForExit(500), STILL_ACTIVE);
@@ -66,9 +60,7 @@ TEST_F(LaunchTest, AnIntegerValueBecomesAString)
 
 TEST_F(LaunchTest, AKeyRemovedWhileTheWindowIsOpenIsCreatedAgain)
 {
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
     Select(window, 3);
     PressLaunch(window);
@@ -159,9 +151,7 @@ TEST_F(LaunchTest, AMissingFileInAnExistingFolderIsCreated)
 
 TEST_F(LaunchTest, TwoQuickClicksStartTheGameOnce)
 {
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     PressLaunch(window);
     PressLaunch(window);
     EXPECT_EQ(launcher.WaitForExit(), 0u);
@@ -198,9 +188,7 @@ void ExpectEachPressRefused(LauncherProcess& launcher, HWND window, const std::w
 TEST_F(LaunchTest, AMissingGameIsReportedAndTheWindowStaysOpen)
 {
     std::filesystem::remove(Binaries() / "KorvaneRuvel.exe");
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     Select(window, 1);
     ExpectEachPressRefused(launcher, window, L"Could not start KorvaneRuvel.exe: " + SysErrorMessage(ERROR_FILE_NOT_FOUND, L"KorvaneRuvel.exe"));
     EXPECT_EQ(StoredLanguage(), RegistryString(L"deu"));
@@ -217,9 +205,7 @@ TEST_F(LaunchTest, ARegistryRefusalStopsTheLaunchAndKeepsTheWindowOpen)
 {
     SettingsKey().SetString(L"LangCurrent", L"fra");
     SettingsKey().MakeReadOnly();
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     Select(window, 1);
     ExpectEachPressRefused(launcher, window, SysErrorMessage(ERROR_ACCESS_DENIED));
     EXPECT_EQ(StoredLanguage(), RegistryString(L"fra"));

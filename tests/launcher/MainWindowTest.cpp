@@ -20,9 +20,7 @@ std::array<LONG, 4> Place(LONG left, LONG top, LONG width, LONG height)
 
 TEST_F(MainWindowTest, ShowsTheLayoutCentredWithTheFocusOnLaunch)
 {
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
 
     EXPECT_EQ(WindowText(window), L"Korvane : Launcher");
     RECT client{};
@@ -46,25 +44,19 @@ TEST_F(MainWindowTest, ShowsTheLayoutCentredWithTheFocusOnLaunch)
     EXPECT_EQ(label.text, L"Select Language:");
     EXPECT_EQ(Place(label.bounds), Place(8, 231, 112, 16));
     EXPECT_EQ(Place(Control(window, L"TImage").bounds), Place(-1, 0, 554, 225));
-    const ControlInfo button = Control(window, L"Button");
-    EXPECT_EQ(button.text, L"Launch");
-    EXPECT_EQ(Place(button.bounds), Place(469, 231, 75, 25));
+    const ControlInfo launch = Control(window, L"Button");
+    EXPECT_EQ(launch.text, L"Launch");
+    EXPECT_EQ(Place(launch.bounds), Place(469, 231, 75, 25));
     EXPECT_EQ(Place(Control(window, L"ComboBoxEx32").bounds), Place(126, 231, 145, 25));
 
-    HWND list = FindWindowExW(window, nullptr, L"ComboBoxEx32", nullptr);
     EXPECT_EQ(ComboBoxExItems(list),
               (std::vector<std::wstring>{L"English", L"German", L"French", L"Spanish", L"Italian", L"Japanese"}));
-    HWND launch = FindWindowExW(window, nullptr, L"Button", nullptr);
-    EXPECT_EQ(FocusOf(window), launch);
+    EXPECT_EQ(FocusOf(window), button);
 }
 
 TEST_F(MainWindowTest, TabCyclesBetweenLaunchAndTheListAndEscDoesNotClose)
 {
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
-    HWND launch = FindWindowExW(window, nullptr, L"Button", nullptr);
-    HWND list = FindWindowExW(window, nullptr, L"ComboBoxEx32", nullptr);
+    const auto [launcher, window, list, button] = StartShown();
     const auto focusIsIn = [&](HWND control) {
         HWND focus = FocusOf(window);
         return focus == control || IsChild(control, focus);
@@ -73,11 +65,11 @@ TEST_F(MainWindowTest, TabCyclesBetweenLaunchAndTheListAndEscDoesNotClose)
     PressKeys(window, {VK_TAB});
     EXPECT_TRUE(focusIsIn(list));
     PressKeys(window, {VK_TAB});
-    EXPECT_TRUE(focusIsIn(launch));
+    EXPECT_TRUE(focusIsIn(button));
     PressKeys(window, {VK_SHIFT, VK_TAB});
     EXPECT_TRUE(focusIsIn(list));
     PressKeys(window, {VK_SHIFT, VK_TAB});
-    EXPECT_TRUE(focusIsIn(launch));
+    EXPECT_TRUE(focusIsIn(button));
     PressKeys(window, {VK_ESCAPE});
     EXPECT_TRUE(launcher.Running());
     EXPECT_TRUE(IsWindowVisible(window));
@@ -85,9 +77,7 @@ TEST_F(MainWindowTest, TabCyclesBetweenLaunchAndTheListAndEscDoesNotClose)
 
 TEST_F(MainWindowTest, RestoringAfterMinimisingKeepsThePlace)
 {
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     SetWindowPos(window, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(window, SW_MINIMIZE);
     EXPECT_TRUE(WaitUntil([&] { return IsIconic(window) != FALSE; }));
@@ -114,9 +104,7 @@ class ClosingTest : public LauncherTest, public testing::WithParamInterface<Clos
 
 TEST_P(ClosingTest, EndsTheLauncherWithExitCodeZeroWithoutAsking)
 {
-    LauncherProcess& launcher = Start();
-    HWND window = launcher.MainWindow();
-    ASSERT_TRUE(window);
+    const auto [launcher, window, list, button] = StartShown();
     GetParam().close(window);
     EXPECT_EQ(launcher.WaitForExit(), 0u);
 }

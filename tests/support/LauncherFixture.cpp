@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -114,6 +115,15 @@ LauncherProcess& LauncherTest::Start(const std::filesystem::path& workingFolder)
 {
     launcher_.reset();
     return launcher_.emplace(Binaries() / "KorvaneLauncher.exe", workingFolder);
+}
+
+LauncherTest::Shown LauncherTest::StartShown(const std::filesystem::path& workingFolder)
+{
+    LauncherProcess& launcher = Start(workingFolder);
+    HWND window = launcher.MainWindow();
+    if (!window)
+        throw std::runtime_error("the launcher showed no window");
+    return {launcher, window, List(window), LaunchButton(window)};
 }
 
 void LauncherTest::InstallGame(const std::filesystem::path& folder)

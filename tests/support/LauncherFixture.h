@@ -29,6 +29,18 @@ protected:
     LauncherProcess& Start() { return Start(Binaries()); }
     // The launcher of this installation, started in another working folder.
     LauncherProcess& Start(const std::filesystem::path& workingFolder);
+
+    // The started launcher once its main window shows, with the window's list and button.
+    struct Shown {
+        LauncherProcess& launcher;
+        HWND window;
+        HWND list;
+        HWND button;
+    };
+    // Starts the launcher and waits for its window; when none shows, the test fails with an
+    // exception that says so.
+    Shown StartShown() { return StartShown(Binaries()); }
+    Shown StartShown(const std::filesystem::path& workingFolder);
     void InstallGame() { InstallGame(Binaries()); }
     void InstallGame(const std::filesystem::path& folder);
 
