@@ -87,8 +87,8 @@ TComboBoxEx::TComboBoxEx(const TComponentSettings& settings, const TControlPlace
     HWND combo = reinterpret_cast<HWND>(SendMessageW(handle_, CBEM_GETCOMBOCONTROL, 0, 0));
     SendMessageW(combo, CB_SETITEMHEIGHT, 0, itemHeight);
     SendMessageW(combo, CB_SETMINVISIBLE, static_cast<WPARAM>(settings.dropDownCount), 0);
-    // The closed field is its item height and the combo's own frame high. That frame does not
-    // grow with the text: it is measured once the usual one is allowed for, and allowed for again.
+    // The closed field is its item height plus the combo's own frame, which does not grow with
+    // the text: the height is set for the usual frame, and set again if the real one differs.
     const int fieldHeight = HeightOf(place.bounds);
     SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight - kComboFieldFrame);
     RECT closed{};

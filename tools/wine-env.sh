@@ -37,8 +37,8 @@ korvane_build_product() {
     local folder=$korvane_root/build/product
     # A folder configured with the other thread model holds the other compiler.
     grep -qs 'KORVANE_THREAD_MODEL:STRING=win32' "$folder/CMakeCache.txt" || rm -rf "$folder"
-    korvane_configure "$korvane_root/build/product" i686 -DKORVANE_THREAD_MODEL=win32 -DBUILD_TESTING=OFF
-    cmake --build "$korvane_root/build/product" -j2 --target KorvaneLauncher
+    korvane_configure "$folder" i686 -DKORVANE_THREAD_MODEL=win32 -DBUILD_TESTING=OFF
+    cmake --build "$folder" -j2 --target KorvaneLauncher
 }
 
 korvane_configure() { # $1 = build folder, $2 = processor, then further CMake settings

@@ -71,7 +71,7 @@ TEST_P(ComingBackTest, KeepsTheFocusOnLaunch)
 {
     const auto [launcher, window, list, button] = StartShown();
     GetParam().leaveAndComeBack(window);
-    EXPECT_EQ(FocusOf(window), LaunchButton(window));
+    EXPECT_EQ(FocusOf(window), button);
     PressKeys(window, {VK_RETURN});
     EXPECT_EQ(launcher.WaitForExit(), 0u);
     EXPECT_EQ(GameStarts().size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(LaunchTest, AfterAnErrorBoxDismissedWithEnterTheNextEnterLaunches)
     PressKeys(box, {VK_RETURN});
     EXPECT_TRUE(WaitUntil([&] { return !launcher.FindVisibleWindow(L"#32770"); }));
     InstallGame();
-    EXPECT_EQ(FocusOf(window), LaunchButton(window));
+    EXPECT_EQ(FocusOf(window), button);
     PressKeys(window, {VK_RETURN});
     EXPECT_EQ(launcher.WaitForExit(), 0u);
     EXPECT_EQ(GameStarts().size(), 1u);

@@ -20,7 +20,7 @@ TEST_F(LaunchTest, GermanIsStoredWrittenToBothFilesAndTheGameStartsOnce)
     EXPECT_TRUE(commandLine == "KorvaneRuvel.exe" || commandLine == "\"KorvaneRuvel.exe\"") << commandLine;
 
     const auto [again, window, list, button] = StartShown();
-    EXPECT_EQ(ComboBoxExSelection(List(window)), 1);
+    EXPECT_EQ(ComboBoxExSelection(list), 1);
 }
 
 TEST_F(LaunchTest, EnterRightAfterStartLaunchesTheLanguageShown)
