@@ -64,6 +64,21 @@ int ScreenPixelsPerInch()
     return GetDeviceCaps(dc.get(), LOGPIXELSY);
 }
 
+// The frame that AdjustWindowRectEx reckons is not always the frame that the window gets: for a
+// program that the system scales up from 96 DPI, Wine 10 reckons it with the screen's own
+// metrics. So the outer size is corrected by what the client area came out as.
+void FitClientArea(HWND window, SIZE client)
+{
+    RECT inner{};
+    GetClientRect(window, &inner);
+    if (inner.right == client.cx && inner.bottom == client.cy)
+        return;
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + client.cx - inner.right,
+                 outer.bottom - outer.top + client.cy - inner.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 void TForm::CreateWindowFrom(const TWindowSettings& settings)
@@ -86,8 +101,9 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
     measuredTextHeight_ = MeasureTextHeight(font_.get());
     designTextHeight_ = settings.designTextHeight;
 
-    RECT outer{0, 0, ScaleToTextHeight(settings.clientWidth, measuredTextHeight_, designTextHeight_),
-               ScaleToTextHeight(settings.clientHeight, measuredTextHeight_, designTextHeight_)};
+    const SIZE client{ScaleToTextHeight(settings.clientWidth, measuredTextHeight_, designTextHeight_),
+                      ScaleToTextHeight(settings.clientHeight, measuredTextHeight_, designTextHeight_)};
+    RECT outer{0, 0, client.cx, client.cy};
     AdjustWindowRectEx(&outer, kSingleBorderStyle, FALSE, 0);
     HWND window = CreateWindowExW(0, settings.className, settings.caption, kSingleBorderStyle, settings.left,
                                   settings.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
@@ -95,6 +111,7 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
     if (!window)
         throw Exception(FailureText(L"Cannot create the window", GetLastError()));
     window_.reset(window);
+    FitClientArea(window, client);
 }
 
 TControl& TForm::AddComponent(const TComponentSettings& settings)
