@@ -5,9 +5,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/../tools/bootstrap.sh"
 . "$here/../tools/wine-env.sh"
-korvane_configure "$korvane_build" "$KORVANE_ARCH"
-cmake --build "$korvane_build" -j2 --target KorvaneLauncher Baseline StartupBenchmark
-[ "$KORVANE_ARCH" = x86_64 ] || korvane_build_product
+korvane_build_product
+korvane_configure "tests-$KORVANE_ARCH" -DKORVANE_LAUNCHER="$korvane_launcher"
+cmake --build --preset "tests-$KORVANE_ARCH" -j2 --target Baseline StartupBenchmark
 trap korvane_stop EXIT
 # Every Wine process of the run shares one display, the prefix's own set-up included.
 korvane_display
@@ -18,5 +18,5 @@ rm -rf "$folder"
 mkdir -p "$folder/launcher" "$folder/baseline"
 cp "$korvane_launcher" "$folder/launcher/"
 cp "$korvane_build/Baseline.exe" "$folder/baseline/"
-"$korvane_wine" "$korvane_build/StartupBenchmark.exe" "$folder/launcher/KorvaneLauncher.exe" \
+korvane_wine "$korvane_build/StartupBenchmark.exe" "$folder/launcher/KorvaneLauncher.exe" \
     "$folder/baseline/Baseline.exe" "${1:-20}"

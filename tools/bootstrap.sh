@@ -2,7 +2,7 @@
 # Installs what building, running and testing the launcher need on Debian; quick when all is there.
 set -euo pipefail
 
-packages=(g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make wine wine32:i386 wine64 fonts-wine xvfb googletest
+packages=(g++ debootstrap tigervnc-standalone-server g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make wine wine32:i386 wine64 fonts-wine xvfb googletest
           imagemagick libjpeg-turbo-progs x11-utils x11-xserver-utils)
 
 missing=()

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Checks the shipped launcher's file: a 32-bit Windows GUI program that needs no DLL beyond
-# those Windows ships, with a relocatable, non-executable-data image, of at most 300,000 bytes,
-# that the same sources make again byte for byte: no link time stamp, no build folder inside.
+# Checks the shipped launcher's file, or its twin for x86_64 that the tests run where 32-bit
+# programs cannot: a Windows GUI program for that processor that needs no DLL beyond those
+# Windows ships, with a relocatable, non-executable-data image, of at most 300,000 bytes, built
+# with the win32 thread model (no thread library inside), that the same sources make again byte
+# for byte: no link time stamp, no build folder inside.
+#   check-product.sh EXE [i686|x86_64]   (i686 by default)
 set -euo pipefail
-exe=$1
+exe=$1 arch=${2:-i686}
 largest=300000
-headers=$(i686-w64-mingw32-objdump -p "$exe")
+case $arch in
+    i686) format=pei-i386 ;;
+    x86_64) format=pei-x86-64 ;;
+    *) echo "check-product: no processor $arch" >&2; exit 2 ;;
+esac
+headers=$("$arch-w64-mingw32-objdump" -p "$exe")
 fail() { echo "check-product: $*" >&2; exit 1; }
 
-grep -q 'file format pei-i386' <<<"$headers" || fail "not a PE32 (i386) file"
+grep -q "file format $format\$" <<<"$headers" || fail "not a $format file"
 grep -qP '^Subsystem\s+00000002' <<<"$headers" || fail "not a GUI program"
 characteristics=$(grep -oP '^DllCharacteristics\s+\K[0-9a-f]+' <<<"$headers")
 (( (0x$characteristics & 0x40) && (0x$characteristics & 0x100) )) || fail "no ASLR or NX: $characteristics"
@@ -18,15 +26,18 @@ while read -r dll; do
         *) fail "needs $dll" ;;
     esac
 done < <(grep -oP 'DLL Name: \K\S+' <<<"$headers")
+# The posix thread model links the winpthreads library in, which names its sources. (grep reads
+# all its input here: with -q it would end early, and the pipe's failure would hide the match.)
+if strings -a "$exe" | grep winpthreads >/dev/null; then fail "built with the posix thread model"; fi
 
 # The PE header's place is at 0x3C; its time stamp is its third field.
 u32() { od -An -tu4 -j "$1" -N4 "$exe" | tr -d ' '; }
 [ "$(u32 $(($(u32 60) + 8)))" = 0 ] || fail "the link time stamp is set: $(grep -oP '^Time/Date\s+\K.*' <<<"$headers")"
 for folder in "$(cd "$(dirname "$exe")" && pwd)" "$(cd "$(dirname "$0")/.." && pwd)"; do
-    if strings -a "$exe" | grep -qF "$folder" || strings -a -el "$exe" | grep -qF "$folder"; then
+    if strings -a "$exe" | grep -F "$folder" >/dev/null || strings -a -el "$exe" | grep -F "$folder" >/dev/null; then
         fail "the file names the folder $folder"
     fi
 done
 size=$(stat -c %s "$exe")
 (( size <= largest )) || fail "$size bytes, more than $largest"
-echo "check-product: $exe is a PE32 GUI program importing only system DLLs, $size bytes, no time stamp or build folder inside"
+echo "check-product: $exe is a $format GUI program importing only system DLLs, $size bytes, win32 thread model, no time stamp or build folder inside"

@@ -9,9 +9,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 at_display=${DISPLAY:+yes}
 
-korvane_configure "$korvane_build" "$KORVANE_ARCH"
-cmake --build "$korvane_build" -j2 --target KorvaneLauncher StandInGame DemoDriver
-[ "$KORVANE_ARCH" = x86_64 ] || korvane_build_product
+korvane_build_product
+korvane_configure "tests-$KORVANE_ARCH" -DKORVANE_LAUNCHER="$korvane_launcher"
+cmake --build --preset "tests-$KORVANE_ARCH" -j2 --target StandInGame DemoDriver
 trap korvane_stop EXIT
 # Every Wine process of the run shares one display (an Xvfb of its own when there is none),
 # the prefix's own set-up included.
@@ -31,7 +31,7 @@ printf '%s\r\n' '[Core.System]' 'Paths=..\KorvaneRuvelGame\Content' 'SavePath=..
     '[Engine.GameEngine]' 'bSmoothFrameRate=TRUE' 'MaxSmoothedFrameRate=62' > "$install_file"
 printf '%s\r\n' '[Engine.Engine]' 'Language=int' '' '[SystemSettings]' 'Fullscreen=False' > "$user_file"
 
-wine_in_binaries() { (cd "$demo/Binaries" && "$korvane_wine" "$@"); }
+wine_in_binaries() { (cd "$demo/Binaries" && korvane_wine "$@"); }
 
 if [ -n "$at_display" ]; then
     wine_in_binaries KorvaneLauncher.exe
@@ -39,21 +39,21 @@ else
     driver=$korvane_build/DemoDriver.exe
     wine_in_binaries KorvaneLauncher.exe &
     launcher=$!
-    "$korvane_wine" "$driver" wait TMainForm
-    "$korvane_wine" "$driver" select 1
+    korvane_wine "$driver" wait TMainForm
+    korvane_wine "$driver" select 1
     sleep 0.5
     "$here/screenshot.sh" "$demo/launcher.png" "Korvane : Launcher"
-    "$korvane_wine" "$driver" launch
+    korvane_wine "$driver" launch
     wait "$launcher"
-    "$korvane_wine" "$driver" wait KorvaneRuvelStandIn
+    korvane_wine "$driver" wait KorvaneRuvelStandIn
     "$here/screenshot.sh" "$demo/game.png" "Korvane Ruvel"
-    "$korvane_wine" "$driver" close KorvaneRuvelStandIn
-    /usr/lib/wine/wineserver -w
+    korvane_wine "$driver" close KorvaneRuvelStandIn
+    korvane_wineserver -w
 fi
 
 echo
 echo "Registry, HKEY_CURRENT_USER\\Software\\Korvane:"
-"$korvane_wine" reg query 'HKCU\Software\Korvane' 2>/dev/null | tr -d '\r' | grep -v '^$' || echo "  (no key)"
+korvane_wine reg query 'HKCU\Software\Korvane' 2>/dev/null | tr -d '\r' | grep -v '^$' || echo "  (no key)"
 echo
 echo "Per-user engine file, $user_file:"
 tr -d '\r' < "$user_file"

@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
-# Builds the launcher and its tests and runs them all under Wine.
+# Builds the launcher and its tests once and runs them: every test under the machine's Wine
+# (Debian 12's 8.0), then the tests of Windows programs again under Wine 10 from Debian 13
+# (with-wine10.sh). KORVANE_WINES names the Wines to run: "8 10" (the default), "8" or "10".
+# Arguments go to ctest.
 set -euo pipefail
-here=$(dirname "$0")
+here=$(cd "$(dirname "$0")" && pwd)
 "$here/bootstrap.sh"
 . "$here/wine-env.sh"
 
-# The shipped launcher is always built, also where only the 64-bit build can run.
+# The shipped launcher is always built, and beside it the twin that runs where it cannot.
 korvane_build_product
-
 sanitized=$("$here/build-sanitized.sh")
-korvane_configure "$korvane_build" "$KORVANE_ARCH" -DKORVANE_PRODUCT="$korvane_product" \
-    -DKORVANE_SANITIZED_TESTS="$sanitized"
-cmake --build "$korvane_build" -j2
+korvane_build_tests -DKORVANE_PRODUCT="$korvane_product" -DKORVANE_SANITIZED_TESTS="$sanitized"
 # Where only the 64-bit build runs, the 32-bit tests are still compiled, so that they build
 # wherever they can run.
 if [ "$KORVANE_ARCH" = x86_64 ]; then
-    korvane_configure "$korvane_root/build/i686" i686 -DKORVANE_PRODUCT="$korvane_product"
-    cmake --build "$korvane_root/build/i686" -j2
+    korvane_configure tests-i686 -DKORVANE_LAUNCHER="$korvane_product" -DKORVANE_PRODUCT="$korvane_product"
+    cmake --build --preset tests-i686 -j2
 fi
-trap korvane_stop EXIT
-# Every Wine process of the run shares one display, the prefix's own set-up included.
-korvane_display
-korvane_prefix
-cd "$korvane_build"
-ctest --output-on-failure -j2 "$@"
+
+status=0
+summaries=()
+for wine in ${KORVANE_WINES:-8 10}; do
+    case $wine in
+        8) runner=() selection=() ;;
+        10) runner=("$here/with-wine10.sh") selection=(-L wine) ;;
+        *) echo "run-tests: KORVANE_WINES names Wine \"$wine\"; there are 8 and 10" >&2; exit 2 ;;
+    esac
+    log=$korvane_build/ctest-wine$wine.log
+    "${runner[@]}" "$here/run-ctest.sh" "${selection[@]}" "$@" 2>&1 | tee "$log" || status=1
+    summaries+=("Wine $wine: $(grep -E 'tests passed|No tests were found' "$log" || echo 'no summary: the run did not end')")
+done
+echo
+printf '%s\n' "${summaries[@]}"
+exit $status

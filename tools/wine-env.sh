@@ -1,7 +1,10 @@
-# Sourced: the build folder of this machine and its private Wine world.
-#   korvane_build  the build folder (build/i686 or build/x86_64)
-#   WINEPREFIX, HOME  inside it, so that nothing touches the real home
-#   korvane_wine   the Wine loader that runs what the build makes
+# Sourced: the build folders of this machine and its private Wine world.
+#   korvane_build     the tests' build folder (build/i686 or build/x86_64)
+#   korvane_launcher  the launcher that the tests, the demo and the benchmark run
+#   WINEPREFIX, HOME  inside the build folder, so that nothing touches the real home
+#   korvane_wine, korvane_wineserver  run the Wine loader and server in use
+# The Wine in use is the machine's, or the one in the folder KORVANE_WINE_ROOT
+# (with-wine10.sh sets it), whose prefix lives in its own folder, KORVANE_WINE_NAME.
 korvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Wine runs 32-bit programs through a 32-bit Linux loader. Where the kernel cannot start such
@@ -11,41 +14,55 @@ if [ -z "${KORVANE_ARCH:-}" ]; then
 fi
 korvane_build=${KORVANE_BUILD:-$korvane_root/build/$KORVANE_ARCH}
 if [ "$KORVANE_ARCH" = i686 ]; then
-    korvane_wine=/usr/lib/wine/wine
+    korvane_loader=/usr/lib/wine/wine
 else
-    korvane_wine=/usr/lib/wine/wine64
-    export WINELOADER=$korvane_wine
+    korvane_loader=/usr/lib/wine/wine64
+    export WINELOADER=$korvane_loader
 fi
 
-export WINEPREFIX=$korvane_build/wine/prefix
-export HOME=$korvane_build/wine/home
+korvane_wine_root=${KORVANE_WINE_ROOT:-}
+korvane_wine_fonts=$korvane_wine_root/usr/share/wine/fonts
+export WINEPREFIX=$korvane_build/${KORVANE_WINE_NAME:-wine}/prefix
+export HOME=$korvane_build/${KORVANE_WINE_NAME:-wine}/home
 export WINEDEBUG=-all
 # No Mono or Gecko installer: there is no network, and nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# The shipped launcher: the 32-bit build with the win32 thread model, which needs no thread
-# library. Where 32-bit programs run, it is the launcher that the demo, the tests and the
-# benchmark run; elsewhere they run this machine's build of the same sources.
-korvane_product=$korvane_root/build/product/KorvaneLauncher.exe
-if [ "$KORVANE_ARCH" = i686 ]; then
-    korvane_launcher=$korvane_product
-else
-    korvane_launcher=$korvane_build/KorvaneLauncher.exe
-fi
+# What runs a program of the Wine root (nothing for the machine's Wine): "${korvane_from_root[@]}" PROGRAM
+korvane_from_root=()
+[ -z "$korvane_wine_root" ] || korvane_from_root=(unshare --root="$korvane_wine_root" --wd=/)
+korvane_in_root() { # runs a program of the Wine in use, in the current folder
+    if [ -n "$korvane_wine_root" ]; then
+        unshare --root="$korvane_wine_root" --wd="$PWD" "$@"
+    else
+        "$@"
+    fi
+}
+korvane_wine() { korvane_in_root "$korvane_loader" "$@"; }
+korvane_wineserver() { korvane_in_root /usr/lib/wine/wineserver "$@"; }
 
-korvane_build_product() {
-    local folder=$korvane_root/build/product
-    # A folder configured with the other thread model holds the other compiler.
-    grep -qs 'KORVANE_THREAD_MODEL:STRING=win32' "$folder/CMakeCache.txt" || rm -rf "$folder"
-    korvane_configure "$folder" i686 -DKORVANE_THREAD_MODEL=win32 -DBUILD_TESTING=OFF
-    cmake --build "$folder" -j2 --target KorvaneLauncher
+# The shipped launcher is the 32-bit build with the win32 thread model, which needs no thread
+# library. Where 32-bit programs run, it is the launcher that the demo, the tests and the
+# benchmark run; elsewhere they run its twin, built the same way for x86_64.
+if [ "$KORVANE_ARCH" = i686 ]; then korvane_product_preset=product; else korvane_product_preset=product-x86_64; fi
+korvane_product=$korvane_root/build/product/KorvaneLauncher.exe
+korvane_launcher=$korvane_root/build/$korvane_product_preset/KorvaneLauncher.exe
+
+korvane_configure() { # $1 = preset, then further CMake settings
+    cmake -S "$korvane_root" --preset "$@" >/dev/null
 }
 
-korvane_configure() { # $1 = build folder, $2 = processor, then further CMake settings
-    local folder=$1 arch=$2
-    shift 2
-    cmake -S "$korvane_root" -B "$folder" -DCMAKE_TOOLCHAIN_FILE="$korvane_root/cmake/mingw.cmake" \
-        -DKORVANE_ARCH="$arch" "$@" >/dev/null
+korvane_build_product() { # the shipped launcher and, where it cannot run, its twin
+    local preset
+    for preset in product $korvane_product_preset; do
+        korvane_configure "$preset"
+        cmake --build --preset "$preset" -j2
+    done
+}
+
+korvane_build_tests() { # the tests' build of this machine, then further CMake settings
+    korvane_configure "tests-$KORVANE_ARCH" -DKORVANE_LAUNCHER="$korvane_launcher" "$@"
+    cmake --build --preset "tests-$KORVANE_ARCH" -j2
 }
 
 korvane_prefix() {
@@ -53,40 +70,50 @@ korvane_prefix() {
     (
         flock 9
         [ -f "$WINEPREFIX/.ready" ] && exit 0
-        "$korvane_wine" wineboot -i >/dev/null 2>&1
-        /usr/lib/wine/wineserver -w
+        korvane_wine wineboot -i >/dev/null 2>&1
+        korvane_wineserver -w
         # With the "System" bitmap font the window's text measures 16 pixels, as it does on Windows;
         # Marlett draws the caption buttons.
-        cp /usr/share/wine/fonts/vgasys.fon /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+        cp "$korvane_wine_fonts/vgasys.fon" "$korvane_wine_fonts/marlett.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
         # Wine draws the windows' frames itself: Xvfb has no window manager to draw them.
-        "$korvane_wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-        /usr/lib/wine/wineserver -w
+        korvane_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        korvane_wineserver -w
         touch "$WINEPREFIX/.ready"
     ) 9>"$WINEPREFIX.lock"
 }
 
-korvane_xvfb_pid=""
+korvane_x_pid=""
 korvane_display() { # starts Xvfb on a free display when there is none
     [ -n "${DISPLAY:-}" ] && return 0
     korvane_own_display 1280x1024
 }
 
-korvane_own_display() { # starts an Xvfb of this script's own: SIZE [XVFB ARGUMENTS]
-    local size=$1 n=90
-    shift
+korvane_free_display() { # prints the number of a display that no X server holds
+    local n=90
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp "$@" >/dev/null 2>&1 &
-    korvane_xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
-    echo "Xvfb did not start" >&2
+    echo "$n"
+}
+
+korvane_wait_display() { # waits for the X server of display $1 to take connections
+    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$1" ] && return 0; sleep 0.1; done
+    echo "the X server of display :$1 did not start" >&2
     return 1
 }
 
-korvane_stop() { # ends this prefix's Wine server and the Xvfb started here, nothing else
-    /usr/lib/wine/wineserver -k 2>/dev/null || true
-    if [ -n "$korvane_xvfb_pid" ]; then
-        kill "$korvane_xvfb_pid" 2>/dev/null || true
-        wait "$korvane_xvfb_pid" 2>/dev/null || true
+korvane_own_display() { # starts an Xvfb of this script's own: SIZE [XVFB ARGUMENTS]
+    local size=$1 n
+    shift
+    n=$(korvane_free_display)
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp "$@" >/dev/null 2>&1 &
+    korvane_x_pid=$!
+    export DISPLAY=":$n"
+    korvane_wait_display "$n"
+}
+
+korvane_stop() { # ends this prefix's Wine server and the X server started here, nothing else
+    korvane_wineserver -k 2>/dev/null || true
+    if [ -n "$korvane_x_pid" ]; then
+        kill "$korvane_x_pid" 2>/dev/null || true
+        wait "$korvane_x_pid" 2>/dev/null || true
     fi
 }

@@ -4,4 +4,4 @@
 set -euo pipefail
 . "$(dirname "$0")/wine-env.sh"
 korvane_prefix
-exec "$korvane_wine" "$@"
+korvane_wine "$@"

@@ -10,47 +10,66 @@ tests=$1 launcher=$2 game=$3 shots=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 unset DISPLAY
 . "$here/../../tools/wine-env.sh"
-export WINEPREFIX=$korvane_build/wine/display-prefix
+export WINEPREFIX=$korvane_build/${KORVANE_WINE_NAME:-wine}/display-prefix
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 
-wine() { "$korvane_wine" "$@"; }
-restart() { /usr/lib/wine/wineserver -k 2>/dev/null || true; }
+wine() { korvane_wine "$@"; }
+restart() { korvane_wineserver -k 2>/dev/null || true; }
 
+# The monitors are the RandR outputs of TigerVNC's X server, which it makes as a VNC viewer with
+# several screens asks (set-desktop-layout); Wine 10 sees several monitors on no other server
+# here. Its X server is the one of the Wine root, whose RandR has the provider that Wine 10 needs.
+layout_tool=$korvane_build/set-desktop-layout
+if [ ! "$layout_tool" -nt "$here/SetDesktopLayout.cpp" ]; then
+    g++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$layout_tool" "$here/SetDesktopLayout.cpp"
+fi
 trap korvane_stop EXIT
-# One screen as large as every layout's monitors; -noreset keeps the monitors declared on it.
-korvane_own_display 3200x2360 -noreset
+display=$(korvane_free_display)
+vnc_socket=$korvane_build/vnc-$display.socket
+rm -f "$vnc_socket"
+"${korvane_from_root[@]}" Xtigervnc ":$display" -geometry 1920x1080 -depth 24 -SecurityTypes None -rfbport -1 \
+    -rfbunixpath "$vnc_socket" -nolisten tcp -noreset >/dev/null 2>&1 &
+korvane_x_pid=$!
+export DISPLAY=:$display
+korvane_wait_display "$display"
+for _ in $(seq 100); do [ -S "$vnc_socket" ] && break; sleep 0.1; done
 korvane_prefix
-# Wine then asks Xinerama, which lists the monitors declared below.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
+# Earlier runs on Xvfb told Wine to ask Xinerama rather than RandR.
+wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
 
 failures=0
 results=()
 
-# monitors NAME WIDTHxHEIGHT+X+Y ...: the first is the primary one.
+# monitors WIDTHxHEIGHT+X+Y ...: the first is the primary one.
 monitors() {
-    local name
-    for name in $(xrandr --listmonitors | awk 'NR > 1 {print $2}' | tr -d '*+'); do
-        xrandr --delmonitor "$name" >/dev/null 2>&1 || true
-    done
-    local index=0 geometry size
-    for geometry in "$@"; do
-        size=${geometry%%+*}
-        # The millimetres after each slash only give the density X reports.
-        if [ $index -eq 0 ]; then
-            xrandr --setmonitor "*M0" "${size%x*}/508x${size#*x}/286+${geometry#*+}" screen
-        else
-            xrandr --setmonitor "M$index" "${size%x*}/339x${size#*x}/271+${geometry#*+}" none
-        fi
-        index=$((index + 1))
-    done
+    "$layout_tool" "$vnc_socket" "$@"
+    # Otherwise Wine takes the output at 0,0 for the primary one.
+    local output
+    output=$(xrandr --listmonitors | awk -v want="$1" 'NR > 1 {
+        geometry = $3; gsub(/\/[0-9]+/, "", geometry); if (geometry == want) print $NF }')
+    xrandr --output "$output" --primary
+}
+
+# Wine 10 also finds the bitmap font in its own fonts folder, Wine 8 only in the prefix's. In the
+# Wine root, an empty file is mounted over it for a while; the mount ends with this run's mount
+# namespace at the latest (with-wine10.sh).
+wine_font=$korvane_wine_fonts/vgasys.fon
+hide_wine_font() {
+    [ -n "$korvane_wine_root" ] && ! mountpoint -q "$wine_font" && mount --bind /dev/null "$wine_font"
+    return 0
+}
+show_wine_font() {
+    if [ -n "$korvane_wine_root" ] && mountpoint -q "$wine_font"; then umount "$wine_font"; fi
 }
 
 density() { # DPI, with the "System" bitmap font when $2 is bitmap, else its TrueType substitute
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
     if [ "$2" = bitmap ]; then
-        cp /usr/share/wine/fonts/vgasys.fon "$fonts/"
+        show_wine_font
+        cp "$wine_font" "$fonts/"
     else
         rm -f "$fonts/vgasys.fon"
+        hide_wine_font
     fi
 }
 

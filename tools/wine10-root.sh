@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Makes, once, a Debian 13 (trixie) root that holds Wine 10 and the X server the display tests
+# use with it, and prints its folder: wine10-root.sh i686|x86_64
+# It lives in a cache folder outside the clone (KORVANE_CACHE, /var/cache/korvane by default),
+# which later runs reuse. It counts as made only when its mark names every package below: a new
+# root is made under another name and renamed when complete, and packages added to a made root
+# are installed with its mark taken away first, so a run cut short never leaves a root that counts.
+set -euo pipefail
+arch=$1
+cache=${KORVANE_CACHE:-/var/cache/korvane}
+root=$cache/trixie-wine10-$arch
+packages=(wine wine64 fonts-wine tigervnc-standalone-server)
+# 32-bit programs need Wine's 32-bit half, which only runs where the kernel starts 32-bit programs.
+[ "$arch" = i686 ] && packages+=(wine32:i386)
+wanted="${packages[*]}"
+
+install_into() { # FOLDER: installs the packages in a mount namespace whose mounts end with it
+    unshare -m --propagation private bash -euo pipefail -c '
+        root=$1 arch=$2
+        shift 2
+        mount -t proc proc "$root/proc"
+        mount --rbind /dev "$root/dev"
+        if [ "$arch" = i686 ]; then chroot "$root" dpkg --add-architecture i386; fi
+        chroot "$root" apt-get update -q
+        DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -q --no-install-recommends "$@"
+        chroot "$root" apt-get clean
+    ' sh "$1" "$arch" "${packages[@]}" >&2
+}
+
+mkdir -p "$cache"
+exec 9>"$root.lock"
+flock 9
+if [ "$(cat "$root/.complete" 2>/dev/null)" != "$wanted" ]; then
+    if [ -f "$root/.complete" ]; then
+        echo "wine10-root: adding to $root: $wanted" >&2
+        rm "$root/.complete"
+        install_into "$root"
+        echo "$wanted" >"$root/.complete"
+    else
+        echo "wine10-root: making $root (once; about 600 MB to download)" >&2
+        partial=$root.partial
+        rm -rf "$partial"
+        debootstrap --variant=minbase trixie "$partial" http://deb.debian.org/debian >&2
+        install_into "$partial"
+        echo "$wanted" >"$partial/.complete"
+        rm -rf "$root"
+        mv "$partial" "$root"
+    fi
+fi
+echo "$root"
