@@ -29,7 +29,7 @@ for wine in ${KORVANE_WINES:-8 10}; do
     esac
     log=$korvane_build/ctest-wine$wine.log
     "${runner[@]}" "$here/run-ctest.sh" "${selection[@]}" "$@" 2>&1 | tee "$log" || status=1
-    summaries+=("Wine $wine: $(grep -E 'tests passed|No tests were found' "$log" || echo 'no summary: the run did not end')")
+    summaries+=("Wine $wine: $(grep -E '^[0-9]+% tests passed|No tests were found' "$log" || echo 'no summary: the run did not end')")
 done
 echo
 printf '%s\n' "${summaries[@]}"
