@@ -24,7 +24,12 @@ install_into() { # FOLDER: installs the packages in a mount namespace whose moun
         chroot "$root" apt-get update -q
         DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -q --no-install-recommends "$@"
         chroot "$root" apt-get clean
-    ' sh "$1" "$arch" "${packages[@]}" >&2
+    ' sh "$1" "$arch" "${packages[@]}"
+}
+
+log=$root.log
+quietly() { # runs a step with its output in the log, which is shown when the step fails
+    "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; echo "wine10-root: failed; the whole log is $log" >&2; return 1; }
 }
 
 mkdir -p "$cache"
@@ -34,14 +39,16 @@ if [ "$(cat "$root/.complete" 2>/dev/null)" != "$wanted" ]; then
     if [ -f "$root/.complete" ]; then
         echo "wine10-root: adding to $root: $wanted" >&2
         rm "$root/.complete"
-        install_into "$root"
+        : >"$log"
+        quietly install_into "$root"
         echo "$wanted" >"$root/.complete"
     else
         echo "wine10-root: making $root (once; about 600 MB to download)" >&2
         partial=$root.partial
         rm -rf "$partial"
-        debootstrap --variant=minbase trixie "$partial" http://deb.debian.org/debian >&2
-        install_into "$partial"
+        : >"$log"
+        quietly debootstrap --variant=minbase trixie "$partial" http://deb.debian.org/debian
+        quietly install_into "$partial"
         echo "$wanted" >"$partial/.complete"
         rm -rf "$root"
         mv "$partial" "$root"
