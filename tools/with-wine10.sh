@@ -8,6 +8,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" != --inside ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "with-wine10: making the root and its namespaces needs root; KORVANE_WINES=8 runs the tests under the machine's Wine alone" >&2
+        exit 1
+    fi
     root=$("$here/wine10-root.sh" "$(. "$here/wine-env.sh" && echo "$KORVANE_ARCH")")
     exec unshare -m -n --propagation private "$0" --inside "$root" "$@"
 fi
