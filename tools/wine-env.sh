@@ -28,7 +28,8 @@ export WINEDEBUG=-all
 # No Mono or Gecko installer: there is no network, and nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# What runs a program of the Wine root (nothing for the machine's Wine): "${korvane_from_root[@]}" PROGRAM
+# What runs a program of the Wine root (nothing for the machine's Wine), as one process whose id
+# is the program's own, for a server started in the background: "${korvane_from_root[@]}" PROGRAM
 korvane_from_root=()
 [ -z "$korvane_wine_root" ] || korvane_from_root=(unshare --root="$korvane_wine_root" --wd=/)
 korvane_in_root() { # runs a program of the Wine in use, in the current folder
