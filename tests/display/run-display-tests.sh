@@ -20,8 +20,9 @@ restart() { korvane_wineserver -k 2>/dev/null || true; }
 # several screens asks (set-desktop-layout); Wine 10 sees several monitors on no other server
 # here. Its X server is the one of the Wine root, whose RandR has the provider that Wine 10 needs.
 layout_tool=$korvane_build/set-desktop-layout
-if [ ! "$layout_tool" -nt "$here/SetDesktopLayout.cpp" ]; then
-    g++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$layout_tool" "$here/SetDesktopLayout.cpp"
+if [ ! "$layout_tool" -nt "$here/SetDesktopLayout.cpp" ] || [ ! "$layout_tool" -nt "$0" ]; then
+    g++ -std=c++20 -O1 -Wall -Wextra -Werror -fsanitize=address,undefined -fno-sanitize-recover=all \
+        -o "$layout_tool" "$here/SetDesktopLayout.cpp"
 fi
 trap korvane_stop EXIT
 display=$(korvane_free_display)
