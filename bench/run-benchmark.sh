@@ -6,8 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 "$here/../tools/bootstrap.sh"
 . "$here/../tools/wine-env.sh"
 korvane_build_product
-korvane_configure "tests-$KORVANE_ARCH" -DKORVANE_LAUNCHER="$korvane_launcher"
-cmake --build --preset "tests-$KORVANE_ARCH" -j2 --target Baseline StartupBenchmark
+korvane_build_tests Baseline StartupBenchmark
 trap korvane_stop EXIT
 # Every Wine process of the run shares one display, the prefix's own set-up included.
 korvane_display

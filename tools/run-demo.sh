@@ -10,8 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 at_display=${DISPLAY:+yes}
 
 korvane_build_product
-korvane_configure "tests-$KORVANE_ARCH" -DKORVANE_LAUNCHER="$korvane_launcher"
-cmake --build --preset "tests-$KORVANE_ARCH" -j2 --target StandInGame DemoDriver
+korvane_build_tests StandInGame DemoDriver
 trap korvane_stop EXIT
 # Every Wine process of the run shares one display (an Xvfb of its own when there is none),
 # the prefix's own set-up included.

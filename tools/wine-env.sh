@@ -29,12 +29,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # What runs a program of the Wine root (nothing for the machine's Wine), as one process whose id
-# is the program's own, for a server started in the background: "${korvane_from_root[@]}" PROGRAM
+# is the program's own, so that a server started in the background can be ended by it:
+#   "${korvane_from_root[@]}" PROGRAM      in the root's /
 korvane_from_root=()
-[ -z "$korvane_wine_root" ] || korvane_from_root=(unshare --root="$korvane_wine_root" --wd=/)
+[ -z "$korvane_wine_root" ] || korvane_from_root=(unshare --root="$korvane_wine_root")
 korvane_in_root() { # runs a program of the Wine in use, in the current folder
     if [ -n "$korvane_wine_root" ]; then
-        unshare --root="$korvane_wine_root" --wd="$PWD" "$@"
+        "${korvane_from_root[@]}" --wd="$PWD" "$@"
     else
         "$@"
     fi
@@ -61,9 +62,16 @@ korvane_build_product() { # the shipped launcher and, where it cannot run, its t
     done
 }
 
-korvane_build_tests() { # the tests' build of this machine, then further CMake settings
-    korvane_configure "tests-$KORVANE_ARCH" -DKORVANE_LAUNCHER="$korvane_launcher" "$@"
-    cmake --build --preset "tests-$KORVANE_ARCH" -j2
+korvane_build_tests() { # the tests' build of this machine: [-DSETTING=VALUE ...] [TARGET ...]
+    local argument settings=() targets=()
+    for argument; do
+        case $argument in
+            -D*) settings+=("$argument") ;;
+            *) targets+=(--target "$argument") ;;
+        esac
+    done
+    korvane_configure "tests-$KORVANE_ARCH" -DKORVANE_LAUNCHER="$korvane_launcher" "${settings[@]}"
+    cmake --build --preset "tests-$KORVANE_ARCH" -j2 "${targets[@]}"
 }
 
 korvane_prefix() {

@@ -36,17 +36,16 @@ mkdir -p "$cache"
 exec 9>"$root.lock"
 flock 9
 if [ "$(cat "$root/.complete" 2>/dev/null)" != "$wanted" ]; then
+    : >"$log"
     if [ -f "$root/.complete" ]; then
         echo "wine10-root: adding to $root: $wanted" >&2
         rm "$root/.complete"
-        : >"$log"
         quietly install_into "$root"
         echo "$wanted" >"$root/.complete"
     else
         echo "wine10-root: making $root (once; about 600 MB to download)" >&2
         partial=$root.partial
         rm -rf "$partial"
-        : >"$log"
         quietly debootstrap --variant=minbase trixie "$partial" http://deb.debian.org/debian
         quietly install_into "$partial"
         echo "$wanted" >"$partial/.complete"

@@ -18,7 +18,7 @@ restart() { korvane_wineserver -k 2>/dev/null || true; }
 
 # The monitors are the RandR outputs of TigerVNC's X server, which it makes as a VNC viewer with
 # several screens asks (set-desktop-layout); Wine 10 sees several monitors on no other server
-# here. Its X server is the one of the Wine root, whose RandR has the provider that Wine 10 needs.
+# here. Under Wine 10 it is the Wine root's TigerVNC (1.15): on Debian 12's (1.12) Wine 10 sees one.
 layout_tool=$korvane_build/set-desktop-layout
 if [ ! "$layout_tool" -nt "$here/SetDesktopLayout.cpp" ] || [ ! "$layout_tool" -nt "$0" ]; then
     g++ -std=c++20 -O1 -Wall -Wextra -Werror -fsanitize=address,undefined -fno-sanitize-recover=all \
