@@ -1,12 +1,13 @@
 #include "Controls.h"
 
-#include "Application.h"
 #include "Exception.h"
 #include "GdiGuards.h"
 #include "SystemMessage.h"
 #include "WindowClass.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr wchar_t kImageClass[] = L"TImage";
 // border around its open list, in pixels.
 constexpr int kComboFieldFrame = 6;
 constexpr int kOpenListBorder = 2;
+constexpr int kPaintBandHeight = 32;
 
 HWND CreateChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, const TControlPlace& place,
                  int height, void* parameter = nullptr)
@@ -43,6 +45,27 @@ std::span<const std::uint8_t> Resource(const wchar_t* name)
     if (!data)
         throw Exception(FailureText(L"The program's picture is missing", GetLastError()));
     return {static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)};
+}
+
+// A 24-bit DIB section that the picture is decoded into, rows top-down.
+UniqueBitmap DecodePicture(std::span<const std::uint8_t> jpeg)
+{
+    UniqueBitmap bitmap;
+    DecodeJpeg(jpeg, [&bitmap](int width, int height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bitmap)
+            throw Exception(FailureText(L"The picture cannot be decoded", GetLastError()));
+        return TPixelRows{static_cast<std::uint8_t*>(bits), (width * 3 + 3) & ~3};
+    });
+    return bitmap;
 }
 
 SIZE TextExtent(HFONT font, const wchar_t* text)
@@ -116,12 +139,12 @@ void TComboBoxEx::SetItemIndex(int index)
 
 TImage::TImage(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)
 {
-    // A picture that cannot be shown is no reason to keep the window from the user: the error
-    // box tells why, and the control stays empty.
+    // A picture that cannot be shown is no reason to keep the window from the user: the form
+    // reports why once it is whole, and the control stays empty.
     try {
-        picture_ = DecodeJpeg(Resource(settings.picture));
+        picture_ = DecodePicture(Resource(settings.picture));
     } catch (const Exception&) {
-        Application->HandleException();
+        loadFailure_ = std::current_exception();
     }
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
@@ -150,20 +173,24 @@ void TImage::Paint() const noexcept
     PaintDc dc(handle_);
     RECT client{};
     GetClientRect(handle_, &client);
-    if (picture_.pixels.empty()) {
+    BITMAP picture{};
+    const UniqueMemoryDc memory(CreateCompatibleDC(dc.get()));
+    if (!picture_ || !memory || !GetObjectW(picture_.get(), sizeof(picture), &picture)) {
         FillRect(dc.get(), &client, GetSysColorBrush(COLOR_BTNFACE));
         return;
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = picture_.width;
-    info.bmiHeader.biHeight = -picture_.height; // rows top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const SelectedObject selected(memory.get(), picture_.get());
+    if (client.right == picture.bmWidth && client.bottom == picture.bmHeight) {
+        // The system converts what it copies to the screen's format in a buffer as large as the
+        // copy: copied in bands, the picture is not held twice while it is drawn.
+        for (LONG top = 0; top < client.bottom; top += kPaintBandHeight)
+            BitBlt(dc.get(), 0, top, client.right, std::min<LONG>(kPaintBandHeight, client.bottom - top), memory.get(), 0,
+                   top, SRCCOPY);
+        return;
+    }
     // Scaled with the text, the picture is drawn larger than it is: filtered, not in blocks.
     SetStretchBltMode(dc.get(), HALFTONE);
     SetBrushOrgEx(dc.get(), 0, 0, nullptr);
-    StretchDIBits(dc.get(), 0, 0, client.right, client.bottom, 0, 0, picture_.width, picture_.height,
-                  picture_.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchBlt(dc.get(), 0, 0, client.right, client.bottom, memory.get(), 0, 0, picture.bmWidth, picture.bmHeight,
+               SRCCOPY);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "FormDescription.h"
+#include "GdiGuards.h"
 #include "JpegDecoder.h"
 #include "Placement.h"
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -25,6 +27,8 @@ public:
     const std::wstring& Name() const noexcept { return name_; }
     HWND Handle() const noexcept { return handle_; }
     int TabOrder() const noexcept { return tabOrder_; }
+    // Why the control could not load what it shows, for the form to report once it is whole.
+    virtual std::exception_ptr LoadFailure() const noexcept { return nullptr; }
 
 protected:
     TControl(const TComponentSettings& settings) : name_(settings.name), tabOrder_(settings.tabOrder) {}
@@ -69,14 +73,17 @@ public:
     void SetItemIndex(int index);
 };
 
-// A picture decoded from the program's resources, drawn stretched to the control.
+// A picture from the program's resources, decoded once into the bitmap that it draws stretched
+// to the control. A picture that cannot be shown leaves the control empty.
 class TImage : public TControl {
 public:
     TImage(const TComponentSettings& settings, const TControlPlace& place);
+    std::exception_ptr LoadFailure() const noexcept override { return loadFailure_; }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void Paint() const noexcept;
 
-    TBitmapPixels picture_;
+    UniqueBitmap picture_;
+    std::exception_ptr loadFailure_;
 };

@@ -230,6 +230,15 @@ void TForm::Close()
 
 void TForm::DoCreate() noexcept
 {
+    for (const auto& component : components_) {
+        if (const std::exception_ptr failure = component->LoadFailure()) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (...) {
+                Application->HandleException();
+            }
+        }
+    }
     try {
         if (onCreate_)
             onCreate_(*this);

@@ -26,7 +26,8 @@ public:
     void Show();
     void Close();
 
-    // Runs the creation handler, once the whole form exists; an error it raises is shown.
+    // Once the whole form exists: shows why a control could not load what it shows, then runs
+    // the creation handler and shows an error it raises.
     void DoCreate() noexcept;
 
     template <typename Component>

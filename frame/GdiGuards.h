@@ -5,6 +5,8 @@
 #include <windows.h>
 
 using UniqueFont = UniqueHandle<HFONT, &DeleteObject>;
+using UniqueBitmap = UniqueHandle<HBITMAP, &DeleteObject>;
+using UniqueMemoryDc = UniqueHandle<HDC, &DeleteDC>;
 
 // A window's device context, released when it goes.
 class WindowDc {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -63,7 +64,7 @@ struct Component {
     int dcTable = 0;
     int acTable = 0;
     Wrapping dcPredictor;
-    std::vector<std::uint8_t> samples; // the component's plane, padded to whole blocks
+    std::array<std::uint8_t, 64> block{}; // the samples of the block last decoded, row by row
 };
 
 class Reader {
@@ -258,9 +259,9 @@ ColourTerms ColourTermsOf(int cb, int cr)
 
 class Decoder {
 public:
-    explicit Decoder(std::span<const std::uint8_t> data) : reader_(data) {}
+    Decoder(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor) : reader_(data), rowsFor_(rowsFor) {}
 
-    TBitmapPixels Decode()
+    void Decode()
     {
         if (reader_.Byte() != 0xFF || reader_.Byte() != 0xD8)
             Fail();
@@ -290,7 +291,6 @@ public:
         }
         if (!scanned_)
             Fail();
-        return Pixels();
     }
 
 private:
@@ -306,7 +306,7 @@ private:
 
     void ReadFrame()
     {
-        if (reader_.Byte() != 8)
+        if (!components_.empty() || reader_.Byte() != 8) // one frame a picture
             Fail();
         height_ = reader_.Word();
         width_ = reader_.Word();
@@ -323,8 +323,7 @@ private:
         }
         blocksWide_ = (width_ + 7) / 8;
         blocksHigh_ = (height_ + 7) / 8;
-        for (Component& component : components_)
-            component.samples.assign(static_cast<std::size_t>(blocksWide_) * blocksHigh_ * 64, 0);
+        rows_ = rowsFor_(width_, height_);
     }
 
     void ReadHuffmanTables(std::size_t end)
@@ -409,7 +408,8 @@ private:
             const int row = unit / blocksWide_;
             const int column = unit % blocksWide_;
             for (Component& component : components_)
-                DecodeBlock(component, row, column);
+                DecodeBlock(component);
+            WriteUnit(row, column);
         }
         reader_.DropBits();
         SkipToMarker();
@@ -441,7 +441,7 @@ private:
         }
     }
 
-    void DecodeBlock(Component& component, int row, int column)
+    void DecodeBlock(Component& component)
     {
         const auto& quant = quantTables_[static_cast<std::size_t>(component.quantTable)];
         std::array<Wrapping, 64> coefficients{};
@@ -466,41 +466,41 @@ private:
             hasAc = true;
             ++k;
         }
-        const int stride = blocksWide_ * 8;
-        std::uint8_t* out = component.samples.data() + (row * 8) * stride + column * 8;
         if (hasAc) {
-            InverseDct(coefficients, out, stride);
+            InverseDct(coefficients, component.block.data(), 8);
             return;
         }
         // A flat block: both passes of the transform reduce to one rounding of the DC term.
-        const std::uint8_t level = Clamp(Descale(coefficients[0] * (1 << (kConstBits + kPass1Bits)), kConstBits + kPass1Bits + 3) + 128);
-        for (int y = 0; y < 8; ++y)
-            std::fill_n(out + y * stride, 8, level);
+        component.block.fill(Clamp(Descale(coefficients[0] * (1 << (kConstBits + kPass1Bits)), kConstBits + kPass1Bits + 3) + 128));
     }
 
-    TBitmapPixels Pixels() const
+    // The unit's pixels that lie inside the picture, as blue, green and red bytes.
+    void WriteUnit(int row, int column) const
     {
-        TBitmapPixels result{width_, height_, std::vector<std::uint32_t>(static_cast<std::size_t>(width_) * height_)};
-        const int stride = blocksWide_ * 8;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y) * stride + x;
-                std::uint8_t r, g, b;
+        const int top = row * 8;
+        const int left = column * 8;
+        const int height = std::min(8, height_ - top);
+        const int width = std::min(8, width_ - left);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* out = rows_.top + (top + y) * rows_.stride + left * 3;
+            for (int x = 0; x < width; ++x, out += 3) {
+                const std::size_t at = static_cast<std::size_t>(y * 8 + x);
                 if (components_.size() == 1) {
-                    r = g = b = components_[0].samples[at];
-                } else {
-                    const std::int32_t luma = components_[0].samples[at];
-                    const ColourTerms terms = ColourTermsOf(components_[1].samples[at], components_[2].samples[at]);
-                    r = Clamp(luma + terms.red);
-                    g = Clamp(luma + ((terms.greenFromCb + terms.greenFromCr) >> 16));
-                    b = Clamp(luma + terms.blue);
+                    out[0] = out[1] = out[2] = components_[0].block[at];
+                    continue;
                 }
-                result.pixels[static_cast<std::size_t>(y) * width_ + x] = static_cast<std::uint32_t>(r) << 16 | g << 8 | b;
+                const std::int32_t luma = components_[0].block[at];
+                const ColourTerms terms = ColourTermsOf(components_[1].block[at], components_[2].block[at]);
+                out[0] = Clamp(luma + terms.blue);
+                out[1] = Clamp(luma + ((terms.greenFromCb + terms.greenFromCr) >> 16));
+                out[2] = Clamp(luma + terms.red);
             }
-        return result;
+        }
     }
 
     Reader reader_;
+    const TPixelRowsFor& rowsFor_;
+    TPixelRows rows_{};
     int width_ = 0;
     int height_ = 0;
     int blocksWide_ = 0;
@@ -515,7 +515,7 @@ private:
 
 } // namespace
 
-TBitmapPixels DecodeJpeg(std::span<const std::uint8_t> data)
+void DecodeJpeg(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor)
 {
-    return Decoder(data).Decode();
+    Decoder(data, rowsFor).Decode();
 }

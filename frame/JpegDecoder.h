@@ -1,17 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
-#include <vector>
 
-// A decoded picture: rows top-down, one 0x00RRGGBB word a pixel, as a 32-bit DIB wants them.
-struct TBitmapPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
+// Where a decoded picture goes: rows of three bytes a pixel (blue, green, red, as a 24-bit DIB
+// holds them), the top row first in memory or last, as the stride says.
+struct TPixelRows {
+    std::uint8_t* top;     // the top row's first byte
+    std::ptrdiff_t stride; // from a row's first byte to the next row's
 };
 
-// Decodes a baseline (sequential, Huffman-coded, 8-bit) JPEG of one grey or three colour
-// components without chroma subsampling, in one scan, restart markers included, of at most 4096
-// pixels a side. Raises Exception on any other data, and reads nothing outside it.
-TBitmapPixels DecodeJpeg(std::span<const std::uint8_t> data);
+// Asked once the picture's size is known: room for that many rows of that many pixels.
+using TPixelRowsFor = std::function<TPixelRows(int width, int height)>;
+
+// Decodes a sequential, Huffman-coded JPEG of 8-bit samples, one grey or three colour components
+// without chroma subsampling, in one scan, restart markers included, of at most 4096 pixels a side,
+// straight into the rows that rowsFor gives. Raises Exception on any other data, having written
+// nothing outside those rows and read nothing outside the data.
+void DecodeJpeg(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor);

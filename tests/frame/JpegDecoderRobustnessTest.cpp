@@ -192,6 +192,9 @@ std::vector<CraftedPicture> CraftedPictures()
         {"restarts announced but missing",
          WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(32, 8).RestartInterval(1)).Scan(1, FlatBlocks(4)).End(), false},
         {"no scan", WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8)).End(), false},
+        // The rows are asked for at the first frame: a larger second one would not fit them.
+        {"a second, larger frame",
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8).Frame(64, 64)).Scan(1, FlatBlocks(64)).End(), false},
     };
 }
 
@@ -199,9 +202,9 @@ TEST(JpegDecoderCrafted, DecodesOrRefusesEachAsItShould)
 {
     for (const CraftedPicture& picture : CraftedPictures()) {
         if (picture.decodes)
-            EXPECT_NO_THROW(DecodeJpeg(picture.bytes)) << picture.name;
+            EXPECT_NO_THROW(Decode(picture.bytes)) << picture.name;
         else
-            EXPECT_THROW(DecodeJpeg(picture.bytes), Exception) << picture.name;
+            EXPECT_THROW(Decode(picture.bytes), Exception) << picture.name;
     }
 }
 
@@ -209,7 +212,7 @@ TEST(JpegDecoderCrafted, DecodesOrRefusesEachAsItShould)
 bool Decodes(std::span<const std::uint8_t> bytes)
 {
     try {
-        DecodeJpeg(bytes);
+        Decode(bytes);
         return true;
     } catch (const Exception&) {
         return false;

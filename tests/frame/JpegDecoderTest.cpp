@@ -12,13 +12,19 @@
 
 namespace {
 
-// A binary PPM (P6) or PGM (P5) as djpeg writes it, as 0x00RRGGBB words.
-TBitmapPixels ReadNetpbm(const std::string& name)
+struct ReferencePicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // 0x00RRGGBB, rows top-down
+};
+
+// A binary PPM (P6) or PGM (P5) as djpeg writes it.
+ReferencePicture ReadNetpbm(const std::string& name)
 {
     std::istringstream file(ReadFileBytes(PictureTests().folder / name));
     std::string magic;
     int maximum = 0;
-    TBitmapPixels picture;
+    ReferencePicture picture;
     file >> magic >> picture.width >> picture.height >> maximum;
     file.get();
     const bool grey = magic == "P5";
@@ -45,14 +51,15 @@ TEST_P(JpegDecoderTest, MatchesTheReferenceDecoderWithinTwoLevels)
 {
     ASSERT_FALSE(PictureTests().folder.empty()) << "no picture folder given";
     const std::string name = GetParam();
-    const TBitmapPixels reference = ReadNetpbm(name + (name == "grey" ? ".pgm" : ".ppm"));
-    const TBitmapPixels decoded = DecodeJpeg(PictureBytes(name + ".jpg"));
+    const ReferencePicture reference = ReadNetpbm(name + (name == "grey" ? ".pgm" : ".ppm"));
+    const DecodedPicture decoded = Decode(PictureBytes(name + ".jpg"));
     ASSERT_EQ(decoded.width, reference.width);
     ASSERT_EQ(decoded.height, reference.height);
-    ASSERT_EQ(decoded.pixels.size(), reference.pixels.size());
     int largest = 0;
-    for (size_t i = 0; i < decoded.pixels.size(); ++i)
-        largest = std::max(largest, LargestChannelDifference(decoded.pixels[i], reference.pixels[i]));
+    for (int y = 0; y < decoded.height; ++y)
+        for (int x = 0; x < decoded.width; ++x)
+            largest = std::max(largest, LargestChannelDifference(decoded.Pixel(x, y),
+                                                                 reference.pixels[static_cast<std::size_t>(y) * reference.width + x]));
     EXPECT_LE(largest, 2);
 }
 
@@ -63,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, JpegDecoderTest,
 TEST(JpegDecoder, TheLaunchersPictureIsAsTheWindowShowsIt)
 {
     ASSERT_FALSE(PictureTests().folder.empty()) << "no picture folder given";
-    const TBitmapPixels decoded = DecodeJpeg(PictureBytes("launcher.jpg"));
+    const DecodedPicture decoded = Decode(PictureBytes("launcher.jpg"));
     EXPECT_EQ(decoded.width, 554);
     EXPECT_EQ(decoded.height, 225);
 }
@@ -73,14 +80,33 @@ TEST(JpegDecoder, RefusesWhatItCannotDecodeWithAnError)
     ASSERT_FALSE(PictureTests().folder.empty()) << "no picture folder given";
     for (const char* name : {"refused-progressive.jpg", "refused-subsampled.jpg", "refused-truncated.jpg",
                              "refused-markers.jpg"})
-        EXPECT_THROW(DecodeJpeg(PictureBytes(name)), Exception) << name;
-    EXPECT_THROW(DecodeJpeg({}), Exception);
+        EXPECT_THROW(Decode(PictureBytes(name)), Exception) << name;
+    EXPECT_THROW(Decode({}), Exception);
     const std::vector<std::uint8_t> header = PictureBytes("launcher.jpg");
     for (size_t length = 0; length < 700; length += 7)
-        EXPECT_THROW(DecodeJpeg(std::span(header).first(length)), Exception) << length;
+        EXPECT_THROW(Decode(std::span(header).first(length)), Exception) << length;
 }
 
 } // namespace
+
+DecodedPicture Decode(std::span<const std::uint8_t> jpeg)
+{
+    DecodedPicture picture;
+    DecodeJpeg(jpeg, [&picture](int width, int height) {
+        picture.width = width;
+        picture.height = height;
+        picture.stride = width * 3 + 1;
+        picture.rows.resize(static_cast<std::size_t>(picture.stride) * height);
+        return TPixelRows{picture.rows.data() + static_cast<std::size_t>(picture.stride) * (height - 1), -picture.stride};
+    });
+    return picture;
+}
+
+std::uint32_t DecodedPicture::Pixel(int x, int y) const
+{
+    const std::uint8_t* bgr = rows.data() + static_cast<std::size_t>(stride) * (height - 1 - y) + x * 3;
+    return static_cast<std::uint32_t>(bgr[2]) << 16 | bgr[1] << 8 | bgr[0];
+}
 
 std::vector<std::uint8_t> PictureBytes(const std::string& name)
 {

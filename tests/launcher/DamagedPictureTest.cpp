@@ -69,4 +69,23 @@ TEST_F(DamagedPictureTest, AMissingPictureIsReportedWithTheReasonAndTheWindowSti
                                          SysErrorMessage(ERROR_RESOURCE_NAME_NOT_FOUND) + L".");
 }
 
+// The form reports its picture once it is whole, before its creation handler runs: both boxes
+// come before the window, the picture's first.
+TEST_F(DamagedPictureTest, ThePicturesErrorComesBeforeTheStoredLanguagesAndBothBeforeTheWindow)
+{
+    DamagePicture(Binaries() / "KorvaneLauncher.exe");
+    SettingsKey(); // a key without the value: it cannot be read
+    LauncherProcess& launcher = Start();
+    for (const std::wstring& expected : {std::wstring(L"The picture cannot be decoded."),
+                                         SysErrorMessage(ERROR_CANTREAD) + L"."}) {
+        HWND box = launcher.ErrorBox();
+        ASSERT_TRUE(box) << testing::PrintToString(expected);
+        EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), expected);
+        EXPECT_FALSE(launcher.FindVisibleWindow(L"TMainForm")) << "the box comes before the window";
+        PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    }
+    EXPECT_TRUE(launcher.MainWindow());
+}
+
 } // namespace
