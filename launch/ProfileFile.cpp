@@ -13,6 +13,10 @@ namespace {
 // report a write that the disk cut short, so it is never started without that room.
 constexpr ULONGLONG kRoomToGrow = 64 * 1024;
 
+// The attributes that a file keeps when the launcher rewrites it; a read-only one is not rewritten.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 std::wstring FullPathOf(const wchar_t* path)
 {
     wchar_t full[MAX_PATH];
@@ -20,12 +24,39 @@ std::wstring FullPathOf(const wchar_t* path)
     return length > 0 && length < MAX_PATH ? std::wstring(full, length) : std::wstring();
 }
 
+UniqueKernelHandle OpenExisting(const std::wstring& path, DWORD access, DWORD flags)
+{
+    HANDLE opened = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, flags, nullptr);
+    return UniqueKernelHandle(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+}
+
+// The path of the file itself where the path names a link to it, so that the file is updated and
+// the link stays; empty when the file cannot be opened or that path is too long for the writer.
+std::wstring FinalPathOf(const std::wstring& path)
+{
+    const UniqueKernelHandle file = OpenExisting(path, 0, FILE_FLAG_BACKUP_SEMANTICS);
+    wchar_t final[MAX_PATH + 8]; // room for the "\\?\UNC\" that the system puts first
+    const DWORD length = file ? GetFinalPathNameByHandleW(file.get(), final, static_cast<DWORD>(std::size(final)),
+                                                          FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)
+                              : 0;
+    if (length == 0 || length >= std::size(final))
+        return {};
+    std::wstring_view name(final, length);
+    std::wstring resolved;
+    if (name.starts_with(L"\\\\?\\UNC\\"))
+        resolved = L"\\" + std::wstring(name.substr(7));
+    else if (name.starts_with(L"\\\\?\\"))
+        resolved = name.substr(4);
+    else
+        resolved = name;
+    return resolved.size() < MAX_PATH ? resolved : std::wstring();
+}
+
 // The file's bytes; false when it cannot be read whole.
 bool ReadWhole(const std::wstring& path, std::string& bytes)
 {
-    HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const UniqueKernelHandle file(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+    const UniqueKernelHandle file = OpenExisting(path, GENERIC_READ, FILE_ATTRIBUTE_NORMAL);
     LARGE_INTEGER size{};
     if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF)
         return false;
@@ -66,11 +97,23 @@ public:
     Copy& operator=(const Copy&) = delete;
 
     const std::wstring& Path() const { return path_; }
-    bool Replace(const std::wstring& target)
+    // The system's replace keeps the file's security and creation time; where it cannot replace,
+    // the copy is moved over the file in one step. Both leave the file whole, old or new.
+    bool Replace(const std::wstring& target, DWORD attributes)
     {
-        if (!MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (!ReplaceFileW(target.c_str(), path_.c_str(), nullptr,
+                          REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr) &&
+            !MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            // A replace that failed after it removed the file leaves the copy as all there is.
+            if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
+                path_.clear();
             return false;
+        }
         path_.clear();
+        // Not every system's replace keeps the attributes: Wine's does not.
+        if ((GetFileAttributesW(target.c_str()) & kKeptAttributes) != (attributes & kKeptAttributes))
+            SetFileAttributesW(target.c_str(), attributes & kKeptAttributes ? attributes & kKeptAttributes
+                                                                             : FILE_ATTRIBUTE_NORMAL);
         return true;
     }
 
@@ -83,13 +126,15 @@ private:
 int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
     // Longer paths make the writer create a file under a name of its own making.
-    const std::wstring file = FullPathOf(path);
-    if (file.empty())
+    const std::wstring named = FullPathOf(path);
+    if (named.empty())
         return 0;
-    const DWORD attributes = GetFileAttributesW(file.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) // a new file: nothing to lose
-        return WritePrivateProfileStringW(section, key, value, file.c_str());
-    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) // the writer refuses these too
+    if (GetFileAttributesW(named.c_str()) == INVALID_FILE_ATTRIBUTES) // a new file: nothing to lose
+        return WritePrivateProfileStringW(section, key, value, named.c_str());
+    const std::wstring file = FinalPathOf(named);
+    const DWORD attributes = file.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(file.c_str());
+    // The writer refuses read-only files and folders too.
+    if (attributes == INVALID_FILE_ATTRIBUTES || attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
         return 0;
 
     std::string bytes;
@@ -102,5 +147,5 @@ int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t
     if (copy.Path().empty() || !CopyFileW(file.c_str(), copy.Path().c_str(), FALSE) || !HasRoomToGrow(folder) ||
         !WritePrivateProfileStringW(section, key, value, copy.Path().c_str()))
         return 0;
-    return copy.Replace(file);
+    return copy.Replace(file, attributes);
 }

@@ -60,6 +60,59 @@ TEST_F(EngineFileSafetyTest, AnInstallationPathTooLongForTheWriterIsLeftAlone)
     EXPECT_EQ(EngineLanguage(UserEngineFile()), L"fra");
 }
 
+// Hidden and system files, as some tools leave them: rewritten, they keep those attributes.
+TEST_F(EngineFileSafetyTest, AHiddenOrSystemFileKeepsItsAttributes)
+{
+    const auto file = InstallationEngineFile();
+    for (const DWORD attributes : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
+                                   DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}}) {
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); // so that it can be written again
+        WriteFileBytes(file, "[Engine.Engine]\r\nLanguage=int\r\n[Core.System]\r\nPaths=..\\Content\r\n");
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), attributes));
+        ASSERT_EQ(GetFileAttributesW(file.c_str()) & attributes, attributes) << "the file system keeps no attributes";
+        std::filesystem::remove(Binaries() / "game-starts.txt");
+        EXPECT_EQ(LaunchWith(1), 0u) << attributes;
+        EXPECT_EQ(EngineLanguage(file), L"deu") << attributes;
+        EXPECT_EQ(GetFileAttributesW(file.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), attributes);
+        EXPECT_EQ(FileNames(file.parent_path()), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"}) << attributes;
+        EXPECT_EQ(GameStarts().size(), 1u) << attributes;
+    }
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// An installation whose engine file is a symbolic link into a synced folder, made from the Linux
+// side by linked-engine-file.sh: the file it names is updated, and it stays a link.
+TEST_F(EngineFileSafetyTest, ALinkedFileIsUpdatedWhereItLiesAndStaysALink)
+{
+    const char* made = std::getenv("KORVANE_LINKED_INSTALLATION");
+    if (!made)
+        GTEST_SKIP() << "no linked installation: CTest makes one";
+    const auto folder = FromCommandLine(made);
+    const auto link = folder / "KorvaneRuvelGame" / "config" / "KorvaneRuvelEngine.ini";
+    const auto synced = folder / "Synced" / "KorvaneRuvelEngine.ini";
+    const auto working = folder / "Binaries";
+    std::filesystem::remove_all(working);
+    std::filesystem::create_directories(working);
+    InstallGame(working);
+    const std::string before = "[Engine.Engine]\r\nLanguage=int\r\n[Core.System]\r\nPaths=..\\Content\r\n";
+    WriteFileBytes(synced, before);
+    ASSERT_EQ(ReadFileBytes(link), before) << "the installation's file is no link to the synced one";
+
+    const auto [launcher, window, list, button] = StartShown(working);
+    Select(window, 1);
+    PressLaunch(window);
+    EXPECT_EQ(launcher.WaitForExit(), 0u);
+
+    EXPECT_EQ(EngineLanguage(synced), L"deu");
+    EXPECT_TRUE(KeepsEveryLine(before.substr(before.find("[Core")), ReadFileBytes(synced)));
+    WriteFileBytes(synced, "written through");
+    EXPECT_EQ(ReadFileBytes(link), "written through") << "the link was replaced by a file";
+    EXPECT_EQ(FileNames(link.parent_path()), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"});
+    EXPECT_EQ(FileNames(synced.parent_path()), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"});
+    EXPECT_EQ(GameStarts(working).size(), 1u);
+    std::filesystem::remove_all(working);
+}
+
 // An installation whose config folder is a small disk of its own (see small-disk.sh), filled
 // up before each launch: the file must grow, and the old one stays whole.
 TEST_F(EngineFileSafetyTest, AFullDiskLeavesTheFileWhole)
