@@ -90,7 +90,7 @@ TLabel::TLabel(const TComponentSettings& settings, const TControlPlace& place) :
 
 TButton::TButton(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)
 {
-    handle_ = CreateChild(WC_BUTTONW, settings.text, BS_PUSHBUTTON | WS_TABSTOP, place, HeightOf(place.bounds));
+    handle_ = CreateChild(WC_BUTTONW, settings.text, BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, place, HeightOf(place.bounds));
 }
 
 void TButton::Click()

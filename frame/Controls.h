@@ -29,6 +29,8 @@ public:
     int TabOrder() const noexcept { return tabOrder_; }
     // Why the control could not load what it shows, for the form to report once it is whole.
     virtual std::exception_ptr LoadFailure() const noexcept { return nullptr; }
+    // Whether the notification that the control sent its parent says that it took the focus.
+    virtual bool TookFocus(WORD) const noexcept { return false; }
 
 protected:
     TControl(const TComponentSettings& settings) : name_(settings.name), tabOrder_(settings.tabOrder) {}
@@ -61,6 +63,7 @@ public:
 class TButton : public TControl {
 public:
     TButton(const TComponentSettings& settings, const TControlPlace& place);
+    bool TookFocus(WORD notification) const noexcept override { return notification == BN_SETFOCUS; }
     TNotifyEvent OnClick;
     void Click();
 };
@@ -68,6 +71,7 @@ public:
 class TComboBoxEx : public TControl {
 public:
     TComboBoxEx(const TComponentSettings& settings, const TControlPlace& place);
+    bool TookFocus(WORD notification) const noexcept override { return notification == CBN_SETFOCUS; }
     // The selected position, -1 for none.
     int ItemIndex() const;
     void SetItemIndex(int index);

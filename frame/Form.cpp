@@ -206,13 +206,6 @@ void TForm::Show()
     GiveFocusBack();
 }
 
-void TForm::RememberFocus()
-{
-    HWND focus = GetFocus();
-    if (focus && IsChild(window_.get(), focus))
-        focused_ = focus;
-}
-
 // To the control that had the focus last, or the first in tab order.
 void TForm::GiveFocusBack()
 {
@@ -269,9 +262,7 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     // DefWindowProc would give the focus to the form itself, where no key does anything: like a
     // dialog, the form gives it back to the control that had it.
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            RememberFocus();
-        } else if (!HIWORD(wParam)) {
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
             GiveFocusBack();
             return 0;
         }
@@ -294,6 +285,12 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
 void TForm::HandleCommand(WPARAM wParam, LPARAM lParam)
 {
     HWND from = reinterpret_cast<HWND>(lParam);
+    // Followed as it moves: by the time the form is deactivated, minimising may have taken the
+    // focus from the control already.
+    if (const TControl* control = ControlOf(from); control && control->TookFocus(HIWORD(wParam))) {
+        focused_ = from;
+        return;
+    }
     if (!from && LOWORD(wParam) == IDOK) {
         // Enter, sent by the dialog keys: it presses a button only while that button has the focus.
         from = GetFocus();

@@ -39,7 +39,6 @@ private:
     void ArrangeTabOrder();
     void MoveLabelsClearOfTheirNeighbours();
     TControl* ControlOf(HWND window) const;
-    void RememberFocus();
     void GiveFocusBack();
 
     template <typename Form>
@@ -56,7 +55,7 @@ private:
     int measuredTextHeight_ = 0;
     int designTextHeight_ = 0;
     bool placed_ = false;
-    HWND focused_ = nullptr; // the control that had the focus when the form was last deactivated
+    HWND focused_ = nullptr; // the control that took the focus last
     TNotifyEvent onCreate_;
     std::vector<std::unique_ptr<TControl>> components_;
     UniqueWindow window_; // declared last: the window and its controls go before the objects above

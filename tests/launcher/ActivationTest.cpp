@@ -54,31 +54,85 @@ void MinimiseAndRestore(HWND window)
     Sleep(200);
 }
 
-struct Return {
+// As the caption's button and the taskbar do it.
+void MinimiseAndRestoreByCommand(HWND window)
+{
+    PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(window) != FALSE; }));
+    PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsIconic(window); }));
+    Sleep(200);
+}
+
+// As Alt+Tab to a minimised window does: it is active before it is restored.
+void ActivateWhileMinimisedThenRestore(HWND window)
+{
+    PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(window) != FALSE; }));
+    SetForegroundWindow(window);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }));
+    PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsIconic(window); }));
+    Sleep(200);
+}
+
+struct Way {
     const char* name;
     void (*leaveAndComeBack)(HWND window);
 };
 
-const Return kReturns[] = {
+const Way kWaysBack[] = {
     {"AnotherWindowAndBack", SwitchToAnotherWindowAndBack},
     {"MinimiseAndRestore", MinimiseAndRestore},
+    {"MinimiseAndRestoreByCommand", MinimiseAndRestoreByCommand},
+    {"ActivateWhileMinimisedThenRestore", ActivateWhileMinimisedThenRestore},
 };
+
+enum class Focused { Launch, List };
+
+struct Return {
+    Way way;
+    Focused focused; // where the focus was when the player left
+};
+
+std::vector<Return> Returns()
+{
+    std::vector<Return> returns;
+    for (const Way& way : kWaysBack)
+        for (Focused focused : {Focused::Launch, Focused::List})
+            returns.push_back({way, focused});
+    return returns;
+}
+
+bool FocusIsIn(HWND window, HWND control)
+{
+    HWND focus = FocusOf(window);
+    return focus == control || IsChild(control, focus);
+}
 
 class ComingBackTest : public LaunchTest, public testing::WithParamInterface<Return> {};
 
-// Each time the window is active again, the focus is where it was: Enter still launches.
-TEST_P(ComingBackTest, KeepsTheFocusOnLaunch)
+// Each time the window is active again, the focus is where it was: on "Launch", Enter launches.
+TEST_P(ComingBackTest, KeepsTheFocusWhereItWas)
 {
     const auto [launcher, window, list, button] = StartShown();
-    GetParam().leaveAndComeBack(window);
-    EXPECT_EQ(FocusOf(window), button);
+    const bool inList = GetParam().focused == Focused::List;
+    if (inList) {
+        PressKeys(window, {VK_TAB});
+        ASSERT_TRUE(FocusIsIn(window, list));
+    }
+    GetParam().way.leaveAndComeBack(window);
+    EXPECT_TRUE(FocusIsIn(window, inList ? list : button));
+    if (inList)
+        PressKeys(window, {VK_TAB});
     PressKeys(window, {VK_RETURN});
     EXPECT_EQ(launcher.WaitForExit(), 0u);
     EXPECT_EQ(GameStarts().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ComingBackTest, testing::ValuesIn(kReturns),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, ComingBackTest, testing::ValuesIn(Returns()), [](const auto& info) {
+    return std::string(info.param.way.name) + (info.param.focused == Focused::List ? "FromTheList" : "FromLaunch");
+});
 
 TEST_F(LaunchTest, AfterAnErrorBoxDismissedWithEnterTheNextEnterLaunches)
 {

@@ -144,6 +144,7 @@ TEST_F(MainWindowTest, RestoringAfterMinimisingKeepsThePlace)
     GetWindowRect(window, &outer);
     EXPECT_EQ(outer.left, 40);
     EXPECT_EQ(outer.top, 30);
+    EXPECT_EQ(FocusOf(window), button);
 }
 
 struct ClosingPath {

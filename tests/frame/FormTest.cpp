@@ -1,0 +1,118 @@
+// The frame's form and application object in this process: what no other program can watch.
+#include "frame/Application.h"
+#include "frame/Exception.h"
+#include "frame/Form.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TTestForm : public TForm {
+public:
+    TTestForm();
+    void FailClick(TObject&) { throw Exception(L"The handler failed"); }
+    HWND Button() const { return FindComponent<TButton>(L"Button1").Handle(); }
+    HWND List() const { return FindComponent<TComboBoxEx>(L"List1").Handle(); }
+};
+
+const wchar_t* const kItems[] = {L"One", L"Two"};
+
+const TComponentDescription<TTestForm> kComponents[] = {
+    {{.componentClass = TComponentClass::Button, .name = L"Button1", .left = 8, .top = 8, .width = 75, .height = 25,
+      .text = L"Fail", .tabOrder = 0},
+     &TTestForm::FailClick},
+    {{.componentClass = TComponentClass::ComboBoxEx, .name = L"List1", .left = 90, .top = 8, .width = 100,
+      .height = 25, .items = kItems, .tabOrder = 1, .itemHeight = 16, .dropDownCount = 4}},
+};
+
+const TFormDescription<TTestForm> kDescription{
+    .window = {.className = L"TTestForm", .caption = L"Frame test", .clientWidth = 200, .clientHeight = 50,
+               .left = 0, .top = 0, .fontName = L"System", .fontHeight = -13, .designTextHeight = 16},
+    .onCreate = nullptr,
+    .components = kComponents,
+};
+
+TTestForm::TTestForm() : TForm(kDescription) {}
+
+void Pump()
+{
+    MSG message;
+    for (int round = 0; round < 10; ++round) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        Sleep(10);
+    }
+}
+
+class FormTest : public testing::Test {
+protected:
+    FormTest() : application_(GetModuleHandleW(nullptr)), form_(application_.CreateForm<TTestForm>())
+    {
+        application_.SetTitle(L"Frame test");
+        form_.Show();
+        Pump();
+    }
+
+    TApplication application_;
+    TTestForm& form_;
+};
+
+// A plain top-level window of this thread.
+UniqueWindow OtherWindow()
+{
+    return UniqueWindow(CreateWindowExW(0, L"STATIC", L"Other window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200,
+                                        100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+}
+
+// The owner of the error box that the thread shows next, read while the box is open; the box is
+// then closed.
+HWND g_boxOwner = nullptr;
+
+BOOL CALLBACK NoteBox(HWND window, LPARAM) noexcept
+{
+    wchar_t windowClass[16] = {};
+    GetClassNameW(window, windowClass, static_cast<int>(std::size(windowClass)));
+    if (std::wstring_view(windowClass) != L"#32770" || !IsWindowVisible(window))
+        return TRUE;
+    g_boxOwner = GetWindow(window, GW_OWNER);
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD) noexcept
+{
+    EnumThreadWindows(GetCurrentThreadId(), NoteBox, 0);
+}
+
+// Another window of the launcher's own thread is active, as when a second window of the program
+// were in front: the box for an error of the main form still belongs to the main form.
+TEST_F(FormTest, AnErrorBoxBelongsToTheMainFormWhileAnotherWindowOfTheThreadIsActive)
+{
+    const UniqueWindow other = OtherWindow();
+    SetActiveWindow(other.get());
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), other.get());
+
+    g_boxOwner = nullptr;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookForBox);
+    // As the button tells its form of a click, without the press that would activate the form.
+    SendMessageW(form_.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form_.Button()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form_.Button()));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(g_boxOwner, form_.Handle());
+}
+
+// Given the focus itself, as the system does when it activates a minimised window, the form
+// passes it on to the control that had it.
+TEST_F(FormTest, TheFocusGivenToTheFormGoesToTheControlThatHadIt)
+{
+    for (HWND control : {form_.List(), form_.Button()}) {
+        SetFocus(control);
+        Pump();
+        SetFocus(form_.Handle());
+        HWND focus = GetFocus();
+        EXPECT_TRUE(focus == control || IsChild(control, focus)) << (control == form_.List() ? "list" : "button");
+    }
+}
+
+} // namespace
