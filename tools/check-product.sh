@@ -2,7 +2,8 @@
 # Checks the shipped launcher's file, or its twin for x86_64 that the tests run where 32-bit
 # programs cannot: a Windows GUI program for that processor that needs no DLL beyond those
 # Windows ships, with a relocatable, non-executable-data image, of at most 300,000 bytes, built
-# with the win32 thread model (no thread library inside), that the same sources make again byte
+# with the win32 thread model (no thread library inside) and without the run time's verbose
+# terminate handler, that the same sources make again byte
 # for byte: no link time stamp, no build folder inside.
 #   check-product.sh EXE [i686|x86_64]   (i686 by default)
 set -euo pipefail
@@ -29,6 +30,10 @@ done < <(grep -oP 'DLL Name: \K\S+' <<<"$headers")
 # The posix thread model links the winpthreads library in, which names its sources. (grep reads
 # all its input here: with -q it would end early, and the pipe's failure would hide the match.)
 if strings -a "$exe" | grep winpthreads >/dev/null; then fail "built with the posix thread model"; fi
+# The run time's own handler for an uncaught exception, with the demangler it brings, is replaced.
+if strings -a "$exe" | grep -F "terminate called after throwing" >/dev/null; then
+    fail "the run time's verbose terminate handler is inside"
+fi
 
 # The PE header's place is at 0x3C; its time stamp is its third field.
 u32() { od -An -tu4 -j "$1" -N4 "$exe" | tr -d ' '; }
@@ -40,4 +45,4 @@ for folder in "$(cd "$(dirname "$exe")" && pwd)" "$(cd "$(dirname "$0")/.." && p
 done
 size=$(stat -c %s "$exe")
 (( size <= largest )) || fail "$size bytes, more than $largest"
-echo "check-product: $exe is a $format GUI program importing only system DLLs, $size bytes, win32 thread model, no time stamp or build folder inside"
+echo "check-product: $exe is a $format GUI program importing only system DLLs, $size bytes, win32 thread model, own terminate handler, no time stamp or build folder inside"
