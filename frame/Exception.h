@@ -17,8 +17,14 @@ private:
     std::string narrow_;
 };
 
-// Raised by TRegistry when a value's data cannot be read or stored.
+// Raised by TRegistry when a value's data cannot be read or stored. Behind the message, the
+// registry's status of the call tells why: ERROR_SUCCESS where the data was read but is of a
+// type that was not asked for.
 class ERegistryException : public Exception {
 public:
-    using Exception::Exception;
+    ERegistryException(std::wstring message, long status) : Exception(std::move(message)), status_(status) {}
+    long Status() const noexcept { return status_; }
+
+private:
+    long status_;
 };

@@ -1,6 +1,7 @@
 #include "Registry.h"
 
 #include "Exception.h"
+#include "SystemMessage.h"
 
 #include <vector>
 
@@ -17,16 +18,14 @@ TRegDataType DataTypeOf(DWORD type)
     }
 }
 
-[[noreturn]] void Fail(const wchar_t* format, const std::wstring& name)
+[[noreturn]] void Fail(const wchar_t* text, const std::wstring& name, LONG status)
 {
-    std::wstring message = format;
-    message.replace(message.find(L"%s"), 2, name);
-    throw ERegistryException(std::move(message));
+    throw ERegistryException(FillInserts(text, name), status);
 }
 
-constexpr const wchar_t* kGetDataFailed = L"Failed to get data for '%s'";
-constexpr const wchar_t* kInvalidDataType = L"Invalid data type for '%s'";
-constexpr const wchar_t* kSetDataFailed = L"Failed to set data for '%s'";
+constexpr const wchar_t* kGetDataFailed = L"Failed to get data for '%1'";
+constexpr const wchar_t* kInvalidDataType = L"Invalid data type for '%1'";
+constexpr const wchar_t* kSetDataFailed = L"Failed to set data for '%1'";
 
 } // namespace
 
@@ -116,11 +115,12 @@ std::wstring TRegistry::ReadString(const std::wstring& name) const
     std::vector<wchar_t> text((static_cast<DWORD>(size) + 1) / sizeof(wchar_t));
     DWORD type = REG_NONE;
     DWORD bytes = static_cast<DWORD>(size);
-    if (RegQueryValueExW(currentKey_.get(), name.c_str(), nullptr, &type,
-                         reinterpret_cast<BYTE*>(text.data()), &bytes) != ERROR_SUCCESS)
-        Fail(kGetDataFailed, name);
+    const LONG status = RegQueryValueExW(currentKey_.get(), name.c_str(), nullptr, &type,
+                                         reinterpret_cast<BYTE*>(text.data()), &bytes);
+    if (status != ERROR_SUCCESS)
+        Fail(kGetDataFailed, name, status);
     if (type != REG_SZ && type != REG_EXPAND_SZ)
-        Fail(kInvalidDataType, name);
+        Fail(kInvalidDataType, name, status);
     std::wstring_view characters(text.data(), bytes / sizeof(wchar_t));
     return std::wstring(characters.substr(0, characters.find(L'\0')));
 }
@@ -131,10 +131,11 @@ std::int32_t TRegistry::ReadInteger(const std::wstring& name) const
     BYTE data[4] = {};
     DWORD type = REG_NONE;
     DWORD bytes = sizeof(data);
-    if (RegQueryValueExW(currentKey_.get(), name.c_str(), nullptr, &type, data, &bytes) != ERROR_SUCCESS)
-        Fail(kGetDataFailed, name);
+    const LONG status = RegQueryValueExW(currentKey_.get(), name.c_str(), nullptr, &type, data, &bytes);
+    if (status != ERROR_SUCCESS)
+        Fail(kGetDataFailed, name, status);
     if (type != REG_DWORD)
-        Fail(kInvalidDataType, name);
+        Fail(kInvalidDataType, name, status);
     return static_cast<std::int32_t>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<DWORD>(data[3]) << 24);
 }
 
@@ -146,21 +147,24 @@ int TRegistry::ReadBinaryData(const std::wstring& name, void* buffer, int size) 
         return 0;
     TRegDataType kind = DataTypeOf(type);
     if ((kind != TRegDataType::rdBinary && kind != TRegDataType::rdUnknown) || stored > static_cast<DWORD>(size))
-        Fail(kInvalidDataType, name);
+        Fail(kInvalidDataType, name, ERROR_SUCCESS);
     DWORD bytes = static_cast<DWORD>(size);
-    if (RegQueryValueExW(currentKey_.get(), name.c_str(), nullptr, &type, static_cast<BYTE*>(buffer), &bytes) != ERROR_SUCCESS)
-        Fail(kGetDataFailed, name);
+    const LONG status =
+        RegQueryValueExW(currentKey_.get(), name.c_str(), nullptr, &type, static_cast<BYTE*>(buffer), &bytes);
+    if (status != ERROR_SUCCESS)
+        Fail(kGetDataFailed, name, status);
     kind = DataTypeOf(type);
     if (kind != TRegDataType::rdBinary && kind != TRegDataType::rdUnknown)
-        Fail(kInvalidDataType, name);
+        Fail(kInvalidDataType, name, status);
     // The count actually read, so that a value that shrank since it was measured is noticed.
     return static_cast<int>(bytes);
 }
 
 void TRegistry::WriteData(const std::wstring& name, DWORD type, const void* data, DWORD size)
 {
-    if (RegSetValueExW(currentKey_.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
-        Fail(kSetDataFailed, name);
+    const LONG status = RegSetValueExW(currentKey_.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+    if (status != ERROR_SUCCESS)
+        Fail(kSetDataFailed, name, status);
 }
 
 void TRegistry::WriteString(const std::wstring& name, const std::wstring& text)

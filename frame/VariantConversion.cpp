@@ -9,14 +9,6 @@
 
 namespace {
 
-std::wstring VariantMessage(const wchar_t* format, const wchar_t* from, const wchar_t* to)
-{
-    std::wstring message = format;
-    message.replace(message.find(L"%s"), 2, from);
-    message.replace(message.find(L"%s"), 2, to);
-    return message;
-}
-
 // oleaut32 is loaded only when a text is converted: most programs never convert, and the
 // library would cost every start its load time.
 HRESULT SystemTextToInteger(const std::wstring& text, LONG* result)
@@ -91,12 +83,10 @@ std::int32_t VariantTextToInteger(const std::wstring& text)
     if (SUCCEEDED(status))
         return value;
     if (status == DISP_E_OVERFLOW)
-        throw EVariantOverflowError(VariantMessage(
-            L"Overflow while converting variant of type (%s) into type (%s)", L"UnicodeString", L"Integer"));
+        throw EVariantOverflowError(L"Overflow while converting variant of type (UnicodeString) into type (Integer)");
     if (auto number = FrameTextToInteger(text))
         return *number;
     if (auto truth = TruthValue(text))
         return *truth;
-    throw EVariantTypeCastError(VariantMessage(
-        L"Could not convert variant of type (%s) into type (%s)", L"UnicodeString", L"Boolean"));
+    throw EVariantTypeCastError(L"Could not convert variant of type (UnicodeString) into type (Boolean)");
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 // Starts a program in a process group of its own, with the launcher's environment and working
-// directory. False when it could not be started; GetLastError then tells why.
-bool StartGameProcess(const std::wstring& applicationName);
+// directory. Gives ERROR_SUCCESS when it started, otherwise the system's reason why not.
+DWORD StartGameProcess(const std::wstring& applicationName);

@@ -32,8 +32,6 @@ void LaunchGame(const std::wstring& code)
         WriteProfileValue((documents + kUserEngineFileTail).c_str(), kEngineSection, kLanguageKey, code.c_str());
     WriteProfileValue(kInstallationEngineFile, kEngineSection, kLanguageKey, code.c_str());
 
-    if (!StartGameProcess(kGameExecutable)) {
-        const DWORD reason = GetLastError(); // before anything else can change it
+    if (const DWORD reason = StartGameProcess(kGameExecutable); reason != ERROR_SUCCESS)
         throw Exception(FailureText(std::wstring(L"Could not start ") + kGameExecutable, reason, kGameExecutable));
-    }
 }

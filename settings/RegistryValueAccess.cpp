@@ -71,7 +71,7 @@ std::optional<RegistryValue> ReadByKind(const TRegistry& registry, const std::ws
 
 RegistryValue ReadRegistryValue(HKEY root, std::wstring_view keyPath, const std::wstring& valueName)
 {
-    TRegistry registry(KEY_QUERY_VALUE);
+    TRegistry registry; // opening read-only chooses the access itself
     registry.SetRootKey(root);
     if (!registry.OpenKeyReadOnly(keyPath))
         throw Exception(SysErrorMessage(static_cast<DWORD>(registry.LastStatus())));

@@ -75,6 +75,13 @@ TEST(ReadRegistryValue, IntegerLongerThanFourBytesFailsToGetData)
     key.Set(L"long", REG_DWORD, eight, 8);
     EXPECT_EQ(MessageRaisedBy<ERegistryException>([&] { ReadRegistryValue(HKEY_CURRENT_USER, key.Path(), L"long"); }),
               L"Failed to get data for 'long'");
+    // Behind the fixed text, the registry's own reason.
+    try {
+        ReadRegistryValue(HKEY_CURRENT_USER, key.Path(), L"long");
+        ADD_FAILURE() << "raised nothing";
+    } catch (const ERegistryException& error) {
+        EXPECT_EQ(error.Status(), ERROR_MORE_DATA);
+    }
 }
 
 TEST(ReadRegistryValue, BothPathFormsAndTheEmptyPathNameTheSameKeys)

@@ -1,5 +1,6 @@
 #include "settings/RegistryValueAccess.h"
 
+#include "frame/Registry.h"
 #include "frame/SystemMessage.h"
 #include "frame/VariantConversion.h"
 #include "support/Raises.h"
@@ -148,6 +149,22 @@ TEST(WriteRegistryValue, ReadOnlyKeyRefusesWithTheSystemsReasonAndLeavesTheValue
     }
     EXPECT_EQ(NextKeyHandles(), next);
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, key.Path(), L"v"), RegistryValue(L"fra"));
+}
+
+// A key open without the right to set values: the fixed text, and behind it the registry's reason.
+TEST(TRegistry, AValueThatCannotBeStoredRaisesWithTheRegistrysStatus)
+{
+    ScratchKey key;
+    TRegistry registry(KEY_QUERY_VALUE);
+    ASSERT_TRUE(registry.OpenKey(key.Path(), false));
+    try {
+        registry.WriteString(L"v", L"deu");
+        ADD_FAILURE() << "raised nothing";
+    } catch (const ERegistryException& error) {
+        EXPECT_EQ(error.Message(), L"Failed to set data for 'v'");
+        EXPECT_EQ(error.Status(), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_FALSE(key.Get(L"v"));
 }
 
 } // namespace
