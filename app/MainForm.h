@@ -7,6 +7,8 @@ class TMainForm : public TForm {
 public:
     TMainForm();
 
+    // The form's components by name, as its handlers and other units reach them; kept all four,
+    // even those that no handler uses yet.
     TButton* Button1;
     TLabel* Label1;
     TImage* Image1;
@@ -16,4 +18,6 @@ public:
     void Button1Click(TObject& sender);
 };
 
+// The program-wide main form, as other units reach it: set once it is made, kept even where
+// nothing reads it yet.
 extern TMainForm* MainForm;

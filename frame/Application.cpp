@@ -26,7 +26,8 @@ std::wstring Widen(const char* text)
 } // namespace
 
 TApplication::TApplication(HINSTANCE instance)
-    : icon_(LoadProgramIcon(instance, SM_CXICON, SM_CYICON)),
+    : instance_(instance),
+      icon_(LoadProgramIcon(instance, SM_CXICON, SM_CYICON)),
       smallIcon_(LoadProgramIcon(instance, SM_CXSMICON, SM_CYSMICON))
 {
     const INITCOMMONCONTROLSEX classes{.dwSize = sizeof(classes), .dwICC = ICC_STANDARD_CLASSES | ICC_USEREX_CLASSES};

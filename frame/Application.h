@@ -18,6 +18,8 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     void SetTitle(std::wstring title) { title_ = std::move(title); }
+    // The program's module: its windows' classes and its resources belong to it.
+    HINSTANCE Instance() const noexcept { return instance_; }
     HICON Icon() const noexcept { return icon_; }
     HICON SmallIcon() const noexcept { return smallIcon_; }
 
@@ -35,6 +37,7 @@ public:
     void HandleException() noexcept;
 
 private:
+    HINSTANCE instance_;
     std::wstring title_;
     HICON icon_;
     HICON smallIcon_;

@@ -24,7 +24,7 @@ HWND CreateChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, c
     HWND window = CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, place.bounds.left,
                                   place.bounds.top, place.bounds.right - place.bounds.left, height, place.parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                                  GetModuleHandleW(nullptr), parameter);
+                                  place.instance, parameter);
     if (!window)
         throw Exception(FailureText(L"Cannot create the window's controls", GetLastError()));
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(place.font), FALSE);
@@ -36,9 +36,8 @@ int HeightOf(const RECT& bounds)
     return bounds.bottom - bounds.top;
 }
 
-std::span<const std::uint8_t> Resource(const wchar_t* name)
+std::span<const std::uint8_t> Resource(HMODULE module, const wchar_t* name)
 {
-    HMODULE module = GetModuleHandleW(nullptr);
     HRSRC resource = FindResourceW(module, name, RT_RCDATA);
     HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
@@ -142,14 +141,14 @@ TImage::TImage(const TComponentSettings& settings, const TControlPlace& place) :
     // A picture that cannot be shown is no reason to keep the window from the user: the form
     // reports why once it is whole, and the control stays empty.
     try {
-        picture_ = DecodePicture(Resource(settings.picture));
+        picture_ = DecodePicture(Resource(place.instance, settings.picture));
     } catch (const Exception&) {
         loadFailure_ = std::current_exception();
     }
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hInstance = place.instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kImageClass;
     RegisterWindowClass(windowClass);

@@ -43,6 +43,7 @@ private:
 
 // Where a control stands in its parent, already scaled, and the scale for its other lengths.
 struct TControlPlace {
+    HINSTANCE instance; // the program's, which owns the control's class and resources
     HWND parent;
     int id;
     RECT bounds;

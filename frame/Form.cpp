@@ -83,7 +83,7 @@ void FitClientArea(HWND window, SIZE client)
 
 void TForm::CreateWindowFrom(const TWindowSettings& settings)
 {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HINSTANCE instance = Application->Instance();
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = WindowProc;
@@ -98,6 +98,8 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
     font_.reset(CreateFontW(MulDiv(settings.fontHeight, ScreenPixelsPerInch(), 96), 0, 0, 0, FW_NORMAL, FALSE,
                             FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                             DEFAULT_QUALITY, DEFAULT_PITCH, settings.fontName));
+    if (!font_)
+        throw Exception(FailureText(L"Cannot create the window's font", GetLastError()));
     measuredTextHeight_ = MeasureTextHeight(font_.get());
     designTextHeight_ = settings.designTextHeight;
 
@@ -121,7 +123,8 @@ TControl& TForm::AddComponent(const TComponentSettings& settings)
     };
     const int left = scale(settings.left);
     const int top = scale(settings.top);
-    const TControlPlace place{window_.get(),
+    const TControlPlace place{Application->Instance(),
+                              window_.get(),
                               kFirstControlId + static_cast<int>(components_.size()),
                               {left, top, left + scale(settings.width), top + scale(settings.height)},
                               font_.get(),
