@@ -16,7 +16,7 @@ constexpr wchar_t kImageClass[] = L"TImage";
 // border around its open list, in pixels.
 constexpr int kComboFieldFrame = 6;
 constexpr int kOpenListBorder = 2;
-constexpr int kPaintBandHeight = 32;
+constexpr int kPaintBandHeight = 8;
 
 HWND CreateChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, const TControlPlace& place,
                  int height, void* parameter = nullptr)
