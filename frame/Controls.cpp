@@ -46,7 +46,8 @@ std::span<const std::uint8_t> Resource(HMODULE module, const wchar_t* name)
     return {static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)};
 }
 
-// A 24-bit DIB section that the picture is decoded into, rows top-down.
+// A 24-bit DIB section that the picture is decoded into, rows top-down, each padded to whole
+// four-byte words as DIB rows are.
 UniqueBitmap DecodePicture(std::span<const std::uint8_t> jpeg)
 {
     UniqueBitmap bitmap;
@@ -61,7 +62,7 @@ UniqueBitmap DecodePicture(std::span<const std::uint8_t> jpeg)
         void* bits = nullptr;
         bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (!bitmap)
-            throw Exception(FailureText(L"The picture cannot be decoded", GetLastError()));
+            throw Exception(FailureText(L"Cannot create the picture's bitmap", GetLastError()));
         return TPixelRows{static_cast<std::uint8_t*>(bits), (width * 3 + 3) & ~3};
     });
     return bitmap;

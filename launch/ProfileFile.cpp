@@ -53,6 +53,13 @@ std::wstring FinalPathOf(const std::wstring& path)
     return resolved.size() < MAX_PATH ? resolved : std::wstring();
 }
 
+// A file that another program holds open against deletion can be neither replaced nor moved
+// over; Wine's replace would leave a temporary file of its own behind for trying.
+bool CanBeReplaced(const std::wstring& path)
+{
+    return static_cast<bool>(OpenExisting(path, DELETE, 0));
+}
+
 // The file's bytes; false when it cannot be read whole.
 bool ReadWhole(const std::wstring& path, std::string& bytes)
 {
@@ -138,7 +145,7 @@ int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t
         return 0;
 
     std::string bytes;
-    if (!ReadWhole(file, bytes) || !WriterReadsAsText(bytes))
+    if (!CanBeReplaced(file) || !ReadWhole(file, bytes) || !WriterReadsAsText(bytes))
         return 0;
     // The writer empties the file before it writes it again: it works on a copy, which replaces
     // the file in one step only once it is complete.

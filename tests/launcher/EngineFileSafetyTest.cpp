@@ -80,6 +80,25 @@ TEST_F(EngineFileSafetyTest, AHiddenOrSystemFileKeepsItsAttributes)
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// The game or a tool holds the file open without letting it be replaced: neither the system's
+// replace nor the move can put the copy in its place, and the file stays as it was, alone.
+TEST_F(EngineFileSafetyTest, AFileHeldOpenAgainstReplacingStaysWhole)
+{
+    const auto file = InstallationEngineFile();
+    const std::string before = "[Engine.Engine]\r\nLanguage=int\r\n";
+    WriteFileBytes(file, before);
+    {
+        const UniqueKernelHandle held(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(LaunchWith(1), 0u);
+    }
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(FileNames(file.parent_path()), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"});
+    EXPECT_EQ(EngineLanguage(UserEngineFile()), L"deu");
+    EXPECT_EQ(GameStarts().size(), 1u);
+}
+
 // An installation whose engine file is a symbolic link into a synced folder, made from the Linux
 // side by linked-engine-file.sh: the file it names is updated, and it stays a link.
 TEST_F(EngineFileSafetyTest, ALinkedFileIsUpdatedWhereItLiesAndStaysALink)
