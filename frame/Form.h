@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Controls.h"
+#include "Exception.h"
 #include "FormDescription.h"
 #include "GdiGuards.h"
 
 #include <windows.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -82,5 +82,5 @@ Component& TForm::FindComponent(std::wstring_view name) const
     for (const auto& component : components_)
         if (component->Name() == name)
             return dynamic_cast<Component&>(*component);
-    throw std::logic_error("the form description has no such component");
+    throw Exception(L"The form description has no such component");
 }

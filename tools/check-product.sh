@@ -3,7 +3,7 @@
 # programs cannot: a Windows GUI program for that processor that needs no DLL beyond those
 # Windows ships, with a relocatable, non-executable-data image, of at most 300,000 bytes, built
 # with the win32 thread model (no thread library inside) and without the run time's verbose
-# terminate handler, that the same sources make again byte
+# terminate handler or its own error throwers, that the same sources make again byte
 # for byte: no link time stamp, no build folder inside.
 #   check-product.sh EXE [i686|x86_64]   (i686 by default)
 set -euo pipefail
@@ -30,9 +30,14 @@ done < <(grep -oP 'DLL Name: \K\S+' <<<"$headers")
 # The posix thread model links the winpthreads library in, which names its sources. (grep reads
 # all its input here: with -q it would end early, and the pipe's failure would hide the match.)
 if strings -a "$exe" | grep winpthreads >/dev/null; then fail "built with the posix thread model"; fi
-# The run time's own handler for an uncaught exception, with the demangler it brings, is replaced.
+# The run time's own handler for an uncaught exception, with the demangler it brings, is replaced;
+# so are its error throwers, which bring the old reference-counted string and, in its file, the
+# random device.
 if strings -a "$exe" | grep -F "terminate called after throwing" >/dev/null; then
     fail "the run time's verbose terminate handler is inside"
+fi
+if strings -a "$exe" | grep -F "random_device" >/dev/null; then
+    fail "the run time's own error throwers are inside, with its reference-counted string"
 fi
 
 # The PE header's place is at 0x3C; its time stamp is its third field.
@@ -45,4 +50,4 @@ for folder in "$(cd "$(dirname "$exe")" && pwd)" "$(cd "$(dirname "$0")/.." && p
 done
 size=$(stat -c %s "$exe")
 (( size <= largest )) || fail "$size bytes, more than $largest"
-echo "check-product: $exe is a $format GUI program importing only system DLLs, $size bytes, win32 thread model, own terminate handler, no time stamp or build folder inside"
+echo "check-product: $exe is a $format GUI program importing only system DLLs, $size bytes, win32 thread model, own terminate handler and error throwers, no time stamp or build folder inside"
