@@ -90,7 +90,9 @@ TLabel::TLabel(const TComponentSettings& settings, const TControlPlace& place) :
 
 TButton::TButton(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)
 {
-    handle_ = CreateChild(WC_BUTTONW, settings.text, BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, place, HeightOf(place.bounds));
+    // BS_NOTIFY: the button tells the form when it takes the focus.
+    handle_ = CreateChild(WC_BUTTONW, settings.text, BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, place,
+                          HeightOf(place.bounds));
 }
 
 void TButton::Click()
@@ -183,9 +185,10 @@ void TImage::Paint() const noexcept
     if (client.right == picture.bmWidth && client.bottom == picture.bmHeight) {
         // The system converts what it copies to the screen's format in a buffer as large as the
         // copy: copied in bands, the picture is not held twice while it is drawn.
-        for (LONG top = 0; top < client.bottom; top += kPaintBandHeight)
-            BitBlt(dc.get(), 0, top, client.right, std::min<LONG>(kPaintBandHeight, client.bottom - top), memory.get(), 0,
-                   top, SRCCOPY);
+        for (LONG top = 0; top < client.bottom; top += kPaintBandHeight) {
+            const LONG height = std::min<LONG>(kPaintBandHeight, client.bottom - top);
+            BitBlt(dc.get(), 0, top, client.right, height, memory.get(), 0, top, SRCCOPY);
+        }
         return;
     }
     // Scaled with the text, the picture is drawn larger than it is: filtered, not in blocks.

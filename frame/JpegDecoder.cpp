@@ -471,7 +471,8 @@ private:
             return;
         }
         // A flat block: both passes of the transform reduce to one rounding of the DC term.
-        component.block.fill(Clamp(Descale(coefficients[0] * (1 << (kConstBits + kPass1Bits)), kConstBits + kPass1Bits + 3) + 128));
+        const Wrapping dc = coefficients[0] * (1 << (kConstBits + kPass1Bits));
+        component.block.fill(Clamp(Descale(dc, kConstBits + kPass1Bits + 3) + 128));
     }
 
     // The unit's pixels that lie inside the picture, as blue, green and red bytes.
