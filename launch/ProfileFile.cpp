@@ -118,9 +118,9 @@ public:
         }
         path_.clear();
         // Not every system's replace keeps the attributes: Wine's does not.
-        if ((GetFileAttributesW(target.c_str()) & kKeptAttributes) != (attributes & kKeptAttributes))
-            SetFileAttributesW(target.c_str(), attributes & kKeptAttributes ? attributes & kKeptAttributes
-                                                                             : FILE_ATTRIBUTE_NORMAL);
+        const DWORD kept = attributes & kKeptAttributes;
+        if ((GetFileAttributesW(target.c_str()) & kKeptAttributes) != kept)
+            SetFileAttributesW(target.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
         return true;
     }
 

@@ -27,18 +27,16 @@ while read -r dll; do
         *) fail "needs $dll" ;;
     esac
 done < <(grep -oP 'DLL Name: \K\S+' <<<"$headers")
-# The posix thread model links the winpthreads library in, which names its sources. (grep reads
-# all its input here: with -q it would end early, and the pipe's failure would hide the match.)
-if strings -a "$exe" | grep winpthreads >/dev/null; then fail "built with the posix thread model"; fi
+# Fails when the text stands in the file. (grep reads all its input here: with -q it would end
+# early, and the pipe's failure would hide the match.)
+refuse() { if strings -a "$exe" | grep -F "$1" >/dev/null; then fail "$2"; fi; }
+# The posix thread model links the winpthreads library in, which names its sources.
+refuse winpthreads "built with the posix thread model"
 # The run time's own handler for an uncaught exception, with the demangler it brings, is replaced;
 # so are its error throwers, which bring the old reference-counted string and, in its file, the
 # random device.
-if strings -a "$exe" | grep -F "terminate called after throwing" >/dev/null; then
-    fail "the run time's verbose terminate handler is inside"
-fi
-if strings -a "$exe" | grep -F "random_device" >/dev/null; then
-    fail "the run time's own error throwers are inside, with its reference-counted string"
-fi
+refuse "terminate called after throwing" "the run time's verbose terminate handler is inside"
+refuse random_device "the run time's own error throwers are inside, with its reference-counted string"
 
 # The PE header's place is at 0x3C; its time stamp is its third field.
 u32() { od -An -tu4 -j "$1" -N4 "$exe" | tr -d ' '; }

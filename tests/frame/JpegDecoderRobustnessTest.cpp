@@ -1,7 +1,6 @@
 #include "frame/JpegDecoderTest.h"
 
 #include "frame/Exception.h"
-#include "frame/JpegDecoder.h"
 #include "support/TestName.h"
 
 #include <gtest/gtest.h>

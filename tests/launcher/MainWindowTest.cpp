@@ -2,10 +2,10 @@
 #include "support/LauncherFixture.h"
 
 #include "frame/GdiGuards.h"
-#include "frame/JpegDecoder.h"
+#include "support/DecodedPicture.h"
+#include "support/ProgramResources.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace {
 
@@ -58,40 +58,14 @@ TEST_F(MainWindowTest, ShowsTheLayoutCentredWithTheFocusOnLaunch)
     EXPECT_EQ(FocusOf(window), button);
 }
 
-// The launcher's own picture resource, decoded here into rows of 0x00RRGGBB words.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rows; // blue, green, red, top-down, packed
-    COLORREF At(int x, int y) const
-    {
-        const std::uint8_t* bgr = rows.data() + (static_cast<std::size_t>(y) * width + x) * 3;
-        return RGB(bgr[2], bgr[1], bgr[0]);
-    }
-};
-
-Picture LaunchersPicture()
-{
-    const UniqueModule module(LoadLibraryExW(Programs().launcher.c_str(), nullptr,
-                                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
-    HRSRC found = FindResourceW(module.get(), L"IMAGE1", RT_RCDATA);
-    const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(module.get(), found)));
-    Picture picture;
-    DecodeJpeg({bytes, SizeofResource(module.get(), found)}, [&picture](int width, int height) {
-        picture.width = width;
-        picture.height = height;
-        picture.rows.resize(static_cast<std::size_t>(width) * height * 3);
-        return TPixelRows{picture.rows.data(), width * 3};
-    });
-    return picture;
-}
-
 // What the screen shows, read back from it: the decoded picture, in its colours, without a row or
 // column out of place.
 TEST_F(MainWindowTest, ShowsThePictureAsItIsDecoded)
 {
     const auto [launcher, window, list, button] = StartShown();
-    const Picture picture = LaunchersPicture();
+    const UniqueModule module = LauncherAsData();
+    const std::string_view jpeg = Resource(module.get(), L"IMAGE1", RT_RCDATA);
+    const DecodedPicture picture = Decode({reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size()});
     ASSERT_EQ(picture.width, 554);
     HWND image = FindWindowExW(window, nullptr, L"TImage", nullptr);
     ASSERT_TRUE(image);
@@ -103,10 +77,8 @@ TEST_F(MainWindowTest, ShowsThePictureAsItIsDecoded)
     for (int y = 0; y < picture.height; y += 7)
         for (int x = 1; x < picture.width - 1; x += 5) { // the outer columns lie outside the window
             const COLORREF shown = GetPixel(screen.get(), origin.x + x, origin.y + y);
-            const COLORREF decoded = picture.At(x, y);
-            for (int shift : {0, 8, 16})
-                largest = std::max(largest, std::abs(static_cast<int>((shown >> shift) & 0xFF) -
-                                                     static_cast<int>((decoded >> shift) & 0xFF)));
+            const std::uint32_t rgb = GetRValue(shown) << 16 | GetGValue(shown) << 8 | GetBValue(shown);
+            largest = std::max(largest, LargestChannelDifference(rgb, picture.Pixel(x, y)));
         }
     EXPECT_LE(largest, 2);
 }

@@ -1,3 +1,4 @@
+#include "support/ProgramResources.h"
 #include "support/TestPaths.h"
 
 #include "frame/UniqueHandle.h"
@@ -23,20 +24,9 @@ struct IconGroup {
 };
 #pragma pack(pop)
 
-std::string_view Resource(HMODULE module, const wchar_t* name, const wchar_t* type)
-{
-    HRSRC found = FindResourceW(module, name, type);
-    if (!found)
-        return {};
-    return {static_cast<const char*>(LockResource(LoadResource(module, found))), SizeofResource(module, found)};
-}
-
 class ProgramResources : public testing::Test {
 protected:
-    ProgramResources()
-        : module_(LoadLibraryExW(Programs().launcher.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
-    {
-    }
+    ProgramResources() : module_(LauncherAsData()) {}
     UniqueModule module_;
 };
 

@@ -41,6 +41,13 @@ TempFolder::TempFolder()
 
 TempFolder::~TempFolder()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    // A program that the test started, the game for one, may still be ending and hold its file
+    // open: the removal is tried again for a while.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        std::error_code failed;
+        std::filesystem::remove_all(path_, failed);
+        if (!failed)
+            return;
+        Sleep(50);
+    }
 }

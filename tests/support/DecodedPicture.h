@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// A picture decoded into rows of its own: bottom-up with a padded stride, so that the decoder must
+// follow the stride it is given, in room of exactly their size, so that the sanitized build
+// catches a write outside them. Raises what the decoder raises.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    std::vector<std::uint8_t> rows;
+
+    std::uint32_t Pixel(int x, int y) const; // as 0x00RRGGBB
+};
+DecodedPicture Decode(std::span<const std::uint8_t> jpeg);
+
+// The largest difference between the red, green or blue levels of two 0x00RRGGBB pixels.
+int LargestChannelDifference(std::uint32_t a, std::uint32_t b);
