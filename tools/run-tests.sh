@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # The shipped launcher is always built, and beside it the twin that runs where it cannot.
 korvane_build_product
 sanitized=$("$here/build-sanitized.sh")
-korvane_build_tests -DKORVANE_PRODUCT="$korvane_product" -DKORVANE_SANITIZED_TESTS="$sanitized"
+korvane_build_tests -DKORVANE_PRODUCT="$korvane_product" -DKORVANE_TWIN="$korvane_twin" -DKORVANE_SANITIZED_TESTS="$sanitized"
 # Where only the 64-bit build runs, the 32-bit tests are still compiled, so that they build
 # wherever they can run.
 if [ "$KORVANE_ARCH" = x86_64 ]; then

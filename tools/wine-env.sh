@@ -1,6 +1,7 @@
 # Sourced: the build folders of this machine and its private Wine world.
 #   korvane_build     the tests' build folder (build/i686 or build/x86_64)
-#   korvane_launcher  the launcher that the tests, the demo and the benchmark run
+#   korvane_product, korvane_twin  the shipped launcher and its twin for x86_64
+#   korvane_launcher  the one of them that the tests, the demo and the benchmark run
 #   WINEPREFIX, HOME  inside the build folder, so that nothing touches the real home
 #   korvane_wine, korvane_wineserver  run the Wine loader and server in use
 # The Wine in use is the machine's, or the one in the folder KORVANE_WINE_ROOT
@@ -46,17 +47,17 @@ korvane_wineserver() { korvane_in_root /usr/lib/wine/wineserver "$@"; }
 # The shipped launcher is the 32-bit build with the win32 thread model, which needs no thread
 # library. Where 32-bit programs run, it is the launcher that the demo, the tests and the
 # benchmark run; elsewhere they run its twin, built the same way for x86_64.
-if [ "$KORVANE_ARCH" = i686 ]; then korvane_product_preset=product; else korvane_product_preset=product-x86_64; fi
 korvane_product=$korvane_root/build/product/KorvaneLauncher.exe
-korvane_launcher=$korvane_root/build/$korvane_product_preset/KorvaneLauncher.exe
+korvane_twin=$korvane_root/build/product-x86_64/KorvaneLauncher.exe
+if [ "$KORVANE_ARCH" = i686 ]; then korvane_launcher=$korvane_product; else korvane_launcher=$korvane_twin; fi
 
 korvane_configure() { # $1 = preset, then further CMake settings
     cmake -S "$korvane_root" --preset "$@" >/dev/null
 }
 
-korvane_build_product() { # the shipped launcher and, where it cannot run, its twin
+korvane_build_product() { # the shipped launcher and its twin
     local preset
-    for preset in product $korvane_product_preset; do
+    for preset in product product-x86_64; do
         korvane_configure "$preset"
         cmake --build --preset "$preset" -j2
     done

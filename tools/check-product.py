@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""Checks the shipped launcher's file, or its twin for x86_64 that the tests run where 32-bit
+programs cannot, against what Windows' own checkers and the project ask of it:
+    check-product.py EXE [i686|x86_64]   (i686 by default)
+Each property below carries its reason; a failure names the property. Debian's python3-pefile
+reads the file (hence /usr/bin/python3, not whatever python3 comes first on the PATH)."""
+import os
+import sys
+
+import pefile
+
+LARGEST = 300_000
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comctl32.dll",
+               "shell32.dll", "msvcrt.dll"}
+MACHINES = {"i686": (pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"], pefile.OPTIONAL_HEADER_MAGIC_PE),
+            "x86_64": (pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS)}
+DLL = pefile.DLL_CHARACTERISTICS
+IMAGE = pefile.IMAGE_CHARACTERISTICS
+SECTION = pefile.SECTION_CHARACTERISTICS
+
+
+def dll_flag(name):
+    return lambda f: bool(f.pe.OPTIONAL_HEADER.DllCharacteristics & DLL[name])
+
+
+class File:
+    def __init__(self, path, arch):
+        self.path, self.arch = path, arch
+        self.bytes = open(path, "rb").read()
+        self.pe = pefile.PE(data=self.bytes)
+        self.text = strings(self.bytes)
+
+    def imports(self):
+        return [entry.dll.decode() for entry in getattr(self.pe, "DIRECTORY_ENTRY_IMPORT", [])]
+
+    def has_resource(self, kind):
+        resources = getattr(self.pe, "DIRECTORY_ENTRY_RESOURCE", None)
+        return resources is not None and any(e.id == pefile.RESOURCE_TYPE[kind] for e in resources.entries)
+
+
+def strings(data):
+    """The file's texts, narrow and UTF-16, for the checks of what must not stand in it."""
+    return data.decode("latin-1") + "\n" + data.decode("utf-16-le", "replace") + data[1:].decode("utf-16-le", "replace")
+
+
+def sections_that_are(f, *flags):
+    mask = sum(SECTION[flag] for flag in flags)
+    return [s.Name.rstrip(b"\0").decode() for s in f.pe.sections if s.Characteristics & mask == mask]
+
+
+def wx_sections(f):
+    return sections_that_are(f, "IMAGE_SCN_MEM_WRITE", "IMAGE_SCN_MEM_EXECUTE")
+
+
+def shared_writable_sections(f):
+    return sections_that_are(f, "IMAGE_SCN_MEM_WRITE", "IMAGE_SCN_MEM_SHARED")
+
+
+def relocatable(f):
+    relocations = f.pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_BASERELOC"]]
+    return (dll_flag("IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE")(f) and relocations.Size > 0
+            and not f.pe.FILE_HEADER.Characteristics & IMAGE["IMAGE_FILE_RELOCS_STRIPPED"])
+
+
+def folders(f):
+    named = {os.path.dirname(os.path.abspath(f.path)), os.path.dirname(os.path.dirname(os.path.abspath(__file__)))}
+    return [folder for folder in named if folder in f.text]
+
+
+# (property, the processors it applies to, test, reason)
+BOTH = tuple(MACHINES)
+PROPERTIES = [
+    ("format", BOTH,
+     lambda f: (f.pe.FILE_HEADER.Machine, f.pe.OPTIONAL_HEADER.Magic) == MACHINES[f.arch],
+     "a PE32 file for i386 (PE32+ for the x86_64 twin): the game and its players are 32-bit"),
+    ("GUI subsystem", BOTH,
+     lambda f: f.pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"],
+     "a window program, which opens no console"),
+    ("subsystem version 6.0", BOTH,
+     lambda f: (f.pe.OPTIONAL_HEADER.MajorSubsystemVersion, f.pe.OPTIONAL_HEADER.MinorSubsystemVersion) == (6, 0),
+     "below 6.0 Windows gives the window the legacy frame metrics; 10.0 would want a load-configuration "
+     "cookie that GNU ld does not write, and the file would not start"),
+    ("ASLR", BOTH, relocatable,
+     "dynamic base with its relocations kept, so the system loads the image at a random address"),
+    ("high-entropy ASLR", ("x86_64",), dll_flag("IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA"),
+     "a 64-bit image takes its random address from the whole address space"),
+    ("DEP", BOTH, dll_flag("IMAGE_DLLCHARACTERISTICS_NX_COMPAT"),
+     "data pages are never executed"),
+    ("NO_SEH", ("i686",), dll_flag("IMAGE_DLLCHARACTERISTICS_NO_SEH"),
+     "GNU ld writes no SafeSEH table, so the image declares that it registers no exception handler of "
+     "its own: its C++ exceptions unwind through DWARF tables (x86_64 unwinds through its .pdata "
+     "tables, where the flag has no meaning)"),
+    ("large-address-aware", BOTH,
+     lambda f: bool(f.pe.FILE_HEADER.Characteristics & IMAGE["IMAGE_FILE_LARGE_ADDRESS_AWARE"]),
+     "the program handles addresses above 2 GB, which 64-bit Windows gives a 32-bit program that says so"),
+    ("terminal-server-aware", BOTH, dll_flag("IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE"),
+     "under Remote Desktop the system does not redirect the program's folders and registry keys"),
+    ("no writable and executable section", BOTH, lambda f: not wx_sections(f),
+     "a page is either code or data, never both"),
+    ("no shared writable section", BOTH, lambda f: not shared_writable_sections(f),
+     "no other process can write into the program's data"),
+    ("imports only system DLLs", BOTH, lambda f: all(dll.lower() in SYSTEM_DLLS for dll in f.imports()),
+     "the program runs wherever Windows runs, with the C and C++ run time linked in"),
+    ("no link time stamp", BOTH, lambda f: f.pe.FILE_HEADER.TimeDateStamp == 0,
+     "the same sources give the same file"),
+    ("valid checksum", BOTH, lambda f: f.pe.OPTIONAL_HEADER.CheckSum == f.pe.generate_checksum(),
+     "the header's checksum is that of the file, as signing tools and some scanners check"),
+    ("version resource", BOTH, lambda f: f.has_resource("RT_VERSION"),
+     "the file names its product, publisher and version in Explorer and to antivirus programs"),
+    (f"at most {LARGEST:,} bytes", BOTH, lambda f: len(f.bytes) <= LARGEST,
+     "Wine keeps the whole image in memory at every start"),
+    ("win32 thread model", BOTH, lambda f: "winpthreads" not in f.text,
+     "the posix thread model links the winpthreads library in, which names its sources"),
+    ("own terminate handler", BOTH, lambda f: "terminate called after throwing" not in f.text,
+     "the run time's verbose handler for an uncaught exception brings the demangler"),
+    ("own error throwers", BOTH, lambda f: "random_device" not in f.text,
+     "the run time's throwers bring the old reference-counted string and, in its file, the random device"),
+    ("no build folder inside", BOTH, lambda f: not folders(f),
+     "the file is the same whichever folder it was built in"),
+]
+
+
+def main():
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] not in MACHINES):
+        sys.exit("usage: check-product.py EXE [i686|x86_64]")
+    arch = sys.argv[2] if len(sys.argv) == 3 else "i686"
+    f = File(sys.argv[1], arch)
+    failed = []
+    for name, applies, holds, reason in PROPERTIES:
+        if arch in applies:
+            ok = holds(f)
+            print(f"{'ok    ' if ok else 'FAILED'} {name}: {reason}")
+            if not ok:
+                failed.append(name)
+    details = {"imports only system DLLs": ", ".join(f.imports()),
+               "no writable and executable section": ", ".join(wx_sections(f)),
+               "no shared writable section": ", ".join(shared_writable_sections(f)),
+               "no build folder inside": ", ".join(folders(f))}
+    if failed:
+        for name in failed:
+            print(f"check-product: {sys.argv[1]} fails \"{name}\"" +
+                  (f" ({details[name]})" if details.get(name) else ""), file=sys.stderr)
+        sys.exit(1)
+    print(f"check-product: {sys.argv[1]} ({arch}, {len(f.bytes):,} bytes) has every property")
+
+
+if __name__ == "__main__":
+    main()
