@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,11 @@ int MeasureTextHeight(HFONT font)
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.get(), &metrics);
     return metrics.tmHeight;
+}
+
+bool OnOneLine(const RECT& a, const RECT& b)
+{
+    return a.top < b.bottom && b.top < a.bottom;
 }
 
 ScreenRect ToScreenRect(const RECT& rect)
@@ -141,16 +147,57 @@ TControl& TForm::AddComponent(const TComponentSettings& settings)
     return *components_.back();
 }
 
-// The dialog keys walk the controls in window order: put the focusable ones in tab order.
-void TForm::ArrangeTabOrder()
+RECT TForm::BoundsOf(const TControl& control) const
+{
+    RECT bounds{};
+    GetWindowRect(control.Handle(), &bounds);
+    MapWindowPoints(nullptr, window_.get(), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+// The focusable control that a label names: the nearest one to its right on its line.
+const TControl* TForm::NamedBy(const TControl& label) const
+{
+    const RECT text = BoundsOf(label);
+    const TControl* named = nullptr;
+    LONG nearest = 0;
+    for (const auto& component : components_) {
+        const RECT bounds = BoundsOf(*component);
+        if (component->TabOrder() >= 0 && OnOneLine(text, bounds) && bounds.left > text.left &&
+            (!named || bounds.left < nearest)) {
+            named = component.get();
+            nearest = bounds.left;
+        }
+    }
+    return named;
+}
+
+// The dialog keys walk the controls in window order, and a screen reader names a list after
+// the text directly before it there. So the controls that take no focus and name none come
+// first, then the focusable ones in tab order, each directly after the labels that name it.
+void TForm::ArrangeWindowOrder()
 {
     std::vector<TControl*> focusable;
-    for (const auto& component : components_)
+    std::vector<std::pair<const TControl*, TControl*>> names; // named control, label
+    std::vector<TControl*> order;
+    for (const auto& component : components_) {
+        const TControl* named = dynamic_cast<const TLabel*>(component.get()) ? NamedBy(*component) : nullptr;
         if (component->TabOrder() >= 0)
             focusable.push_back(component.get());
+        else if (named)
+            names.emplace_back(named, component.get());
+        else
+            order.push_back(component.get());
+    }
     std::ranges::stable_sort(focusable, {}, &TControl::TabOrder);
-    HWND previous = HWND_TOP;
     for (TControl* control : focusable) {
+        for (const auto& [named, label] : names)
+            if (named == control)
+                order.push_back(label);
+        order.push_back(control);
+    }
+    HWND previous = HWND_TOP;
+    for (TControl* control : order) {
         SetWindowPos(control->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = control->Handle();
     }
@@ -160,21 +207,14 @@ void TForm::ArrangeTabOrder()
 // it on its line: it then starts as much further left as that takes, the window's edge allowing.
 void TForm::MoveLabelsClearOfTheirNeighbours()
 {
-    const auto boundsOf = [this](const TControl& control) {
-        RECT bounds{};
-        GetWindowRect(control.Handle(), &bounds);
-        MapWindowPoints(nullptr, window_.get(), reinterpret_cast<POINT*>(&bounds), 2);
-        return bounds;
-    };
     for (const auto& component : components_) {
         if (!dynamic_cast<const TLabel*>(component.get()))
             continue;
-        const RECT label = boundsOf(*component);
+        const RECT label = BoundsOf(*component);
         LONG overlap = 0;
         for (const auto& other : components_) {
-            const RECT bounds = boundsOf(*other);
-            const bool sameLine = bounds.top < label.bottom && label.top < bounds.bottom;
-            if (other != component && sameLine && bounds.left > label.left && bounds.left < label.right)
+            const RECT bounds = BoundsOf(*other);
+            if (other != component && OnOneLine(label, bounds) && bounds.left > label.left && bounds.left < label.right)
                 overlap = std::max(overlap, label.right - bounds.left);
         }
         if (overlap > 0)

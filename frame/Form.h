@@ -36,7 +36,9 @@ public:
 private:
     void CreateWindowFrom(const TWindowSettings& settings);
     TControl& AddComponent(const TComponentSettings& settings);
-    void ArrangeTabOrder();
+    RECT BoundsOf(const TControl& control) const; // in the form's client area
+    const TControl* NamedBy(const TControl& label) const;
+    void ArrangeWindowOrder();
     void MoveLabelsClearOfTheirNeighbours();
     TControl* ControlOf(HWND window) const;
     void GiveFocusBack();
@@ -70,7 +72,7 @@ TForm::TForm(const TFormDescription<Form>& description)
         if (component.onClick)
             dynamic_cast<TButton&>(control).OnClick = Bind(component.onClick);
     }
-    ArrangeTabOrder();
+    ArrangeWindowOrder();
     MoveLabelsClearOfTheirNeighbours();
     if (description.onCreate)
         onCreate_ = Bind(description.onCreate);

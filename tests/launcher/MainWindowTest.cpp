@@ -6,6 +6,8 @@
 #include "support/ProgramResources.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,28 @@ TEST_F(MainWindowTest, TabCyclesBetweenLaunchAndTheListAndEscDoesNotClose)
     PressKeys(window, {VK_ESCAPE});
     EXPECT_TRUE(launcher.Running());
     EXPECT_TRUE(IsWindowVisible(window));
+}
+
+// A screen reader names the list after the text directly before it in window order, and the
+// dialog keys walk the tab stops in that order.
+TEST_F(MainWindowTest, TheLabelDirectlyPrecedesTheListInWindowOrderAndLaunchComesFirstOfTheTabStops)
+{
+    const auto [launcher, window, list, button] = StartShown();
+    std::vector<std::wstring> order;
+    std::vector<HWND> tabStops;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[64]{};
+        GetClassNameW(child, name, 64);
+        order.push_back(std::wstring(name) + L" " + WindowText(child));
+        if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)
+            tabStops.push_back(child);
+    }
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"TImage ", L"Button Launch", L"Static Select Language:",
+                                                L"ComboBoxEx32 "}));
+    EXPECT_EQ(tabStops, (std::vector<HWND>{button, list}));
+    HWND previous = GetWindow(list, GW_HWNDPREV);
+    EXPECT_EQ(WindowText(previous), L"Select Language:");
+    EXPECT_FALSE(GetWindowLongW(previous, GWL_STYLE) & WS_TABSTOP);
 }
 
 TEST_F(MainWindowTest, RestoringAfterMinimisingKeepsThePlace)
