@@ -51,7 +51,7 @@ void TApplication::Run()
         while (!terminated_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT)
                 return;
-            if (IsDialogMessageW(mainForm_->Handle(), &message))
+            if (mainForm_->MoveFocusByArrow(message) || IsDialogMessageW(mainForm_->Handle(), &message))
                 continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);

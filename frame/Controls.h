@@ -48,10 +48,9 @@ struct TControlPlace {
     int id;
     RECT bounds;
     HFONT font;
-    int measuredTextHeight;
-    int designTextHeight;
+    LayoutScale scale;
 
-    int Scale(int length) const { return ScaleToTextHeight(length, measuredTextHeight, designTextHeight); }
+    int Scale(int length) const { return scale(length); }
 };
 
 // As wide and high as its text in its font, as a frame's label is by default: a larger font

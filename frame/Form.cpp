@@ -64,6 +64,22 @@ std::vector<Monitor> Monitors()
     return std::move(list.monitors);
 }
 
+ScreenRect VirtualScreen()
+{
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+UniqueFont MakeFont(int height, const wchar_t* name)
+{
+    UniqueFont font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, name));
+    if (!font)
+        throw Exception(FailureText(L"Cannot create the window's font", GetLastError()));
+    return font;
+}
+
 int ScreenPixelsPerInch()
 {
     WindowDc dc(nullptr);
@@ -101,16 +117,36 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
     windowClass.lpszClassName = settings.className;
     RegisterWindowClass(windowClass);
 
-    font_.reset(CreateFontW(MulDiv(settings.fontHeight, ScreenPixelsPerInch(), 96), 0, 0, 0, FW_NORMAL, FALSE,
-                            FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH, settings.fontName));
-    if (!font_)
-        throw Exception(FailureText(L"Cannot create the window's font", GetLastError()));
-    measuredTextHeight_ = MeasureTextHeight(font_.get());
-    designTextHeight_ = settings.designTextHeight;
+    // The layout follows the text height of the window's font at the screen's density...
+    const int fontHeight = MulDiv(settings.fontHeight, ScreenPixelsPerInch(), 96);
+    font_ = MakeFont(fontHeight, settings.fontName);
+    const int measured = MeasureTextHeight(font_.get());
+    const LayoutScale layout{measured, settings.designTextHeight};
+    // ...unless the window would then not fit the work area of the monitor it opens on: then it
+    // is laid out, font and all, at the largest scale that fits.
+    RECT noClient{};
+    AdjustWindowRectEx(&noClient, kSingleBorderStyle, FALSE, 0);
+    const ScreenSize frame{noClient.right - noClient.left, noClient.bottom - noClient.top};
+    const ScreenSize design{settings.clientWidth, settings.clientHeight};
+    const ScreenSize atLayout{layout(design.cx) + frame.cx, layout(design.cy) + frame.cy};
+    const std::vector<Monitor> monitors = Monitors();
+    if (!monitors.empty()) {
+        const ScreenPoint at = FirstPlace(VirtualScreen(), monitors, atLayout);
+        const ScreenRect work =
+            MonitorOf({at.x, at.y, at.x + atLayout.cx, at.y + atLayout.cy}, monitors).workArea;
+        scale_ = ScaleToFit(layout, design, frame, {work.right - work.left, work.bottom - work.top});
+        if (scale_ != layout) {
+            fittedTo_ = work;
+            // The text height that the smaller layout was made for, as near as the font has it.
+            font_ = MakeFont(MulDiv(fontHeight, settings.designTextHeight * scale_.numerator,
+                                    scale_.denominator * measured),
+                             settings.fontName);
+        }
+    } else {
+        scale_ = layout;
+    }
 
-    const SIZE client{ScaleToTextHeight(settings.clientWidth, measuredTextHeight_, designTextHeight_),
-                      ScaleToTextHeight(settings.clientHeight, measuredTextHeight_, designTextHeight_)};
+    const SIZE client{scale_(design.cx), scale_(design.cy)};
     RECT outer{0, 0, client.cx, client.cy};
     AdjustWindowRectEx(&outer, kSingleBorderStyle, FALSE, 0);
     HWND window = CreateWindowExW(0, settings.className, settings.caption, kSingleBorderStyle, settings.left,
@@ -124,18 +160,14 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
 
 TControl& TForm::AddComponent(const TComponentSettings& settings)
 {
-    const auto scale = [this](int length) {
-        return ScaleToTextHeight(length, measuredTextHeight_, designTextHeight_);
-    };
-    const int left = scale(settings.left);
-    const int top = scale(settings.top);
+    const int left = scale_(settings.left);
+    const int top = scale_(settings.top);
     const TControlPlace place{Application->Instance(),
                               window_.get(),
                               kFirstControlId + static_cast<int>(components_.size()),
-                              {left, top, left + scale(settings.width), top + scale(settings.height)},
+                              {left, top, left + scale_(settings.width), top + scale_(settings.height)},
                               font_.get(),
-                              measuredTextHeight_,
-                              designTextHeight_};
+                              scale_};
     std::unique_ptr<TControl> control;
     switch (settings.componentClass) {
     case TComponentClass::Label: control = std::make_unique<TLabel>(settings, place); break;
@@ -237,11 +269,8 @@ void TForm::Show()
         placed_ = true;
         RECT outer{};
         GetWindowRect(window_.get(), &outer);
-        const ScreenRect screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                                GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                                GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-        const ScreenPoint at =
-            FirstPlace(screen, Monitors(), {outer.right - outer.left, outer.bottom - outer.top});
+        const ScreenSize size{outer.right - outer.left, outer.bottom - outer.top};
+        const ScreenPoint at = fittedTo_ ? PlaceInWorkArea(*fittedTo_, size) : FirstPlace(VirtualScreen(), Monitors(), size);
         SetWindowPos(window_.get(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(window_.get(), SW_SHOWNORMAL);
@@ -257,6 +286,22 @@ void TForm::GiveFocusBack()
                       : GetNextDlgTabItem(window_.get(), nullptr, FALSE);
     if (target)
         SetFocus(target);
+}
+
+bool TForm::MoveFocusByArrow(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || GetParent(message.hwnd) != window_.get())
+        return false;
+    const bool previous = message.wParam == VK_UP || message.wParam == VK_LEFT;
+    if (!previous && message.wParam != VK_DOWN && message.wParam != VK_RIGHT)
+        return false;
+    MSG asked = message;
+    if (SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&asked)) & DLGC_WANTARROWS)
+        return false;
+    // The dialog keys' own arrow handling would walk the window order, where labels stand too.
+    if (HWND next = GetNextDlgTabItem(window_.get(), message.hwnd, previous))
+        SetFocus(next);
+    return true;
 }
 
 void TForm::Close()

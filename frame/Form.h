@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     HWND Handle() const noexcept { return window_.get(); }
     void Show();
     void Close();
+
+    // An arrow key on a control that does not use the arrows (a button) moves the focus to the
+    // next or the previous control in tab order, as Tab and Shift+Tab do. True when it did.
+    bool MoveFocusByArrow(const MSG& message);
 
     // Once the whole form exists: shows why a control could not load what it shows, then runs
     // the creation handler and shows an error it raises.
@@ -54,8 +59,8 @@ private:
     void HandleCommand(WPARAM wParam, LPARAM lParam);
 
     UniqueFont font_;
-    int measuredTextHeight_ = 0;
-    int designTextHeight_ = 0;
+    LayoutScale scale_{1, 1};
+    std::optional<ScreenRect> fittedTo_; // the work area that the layout was made smaller for
     bool placed_ = false;
     HWND focused_ = nullptr; // the control that took the focus last
     TNotifyEvent onCreate_;

@@ -69,16 +69,48 @@ ScreenPoint FirstPlace(const ScreenRect& virtualScreen, std::span<const Monitor>
     if (monitors.empty() || OnMonitors(there, monitors))
         return centred;
 
-    const auto nearer = [&](const Monitor& a, const Monitor& b) {
-        const std::int64_t overlapA = OverlapArea(there, a.bounds);
-        const std::int64_t overlapB = OverlapArea(there, b.bounds);
-        if (overlapA != overlapB)
-            return overlapA > overlapB;
-        return SquaredDistance(there, a.bounds) < SquaredDistance(there, b.bounds);
-    };
-    const ScreenRect& work = std::ranges::min(monitors, nearer).workArea;
+    const ScreenRect& work = MonitorOf(there, monitors).workArea;
     return {std::max(work.left, work.left + (work.right - work.left - window.cx) / 2),
             std::max(work.top, work.top + (work.bottom - work.top - window.cy) / 2)};
+}
+
+const Monitor& MonitorOf(const ScreenRect& window, std::span<const Monitor> monitors)
+{
+    const auto nearer = [&](const Monitor& a, const Monitor& b) {
+        const std::int64_t overlapA = OverlapArea(window, a.bounds);
+        const std::int64_t overlapB = OverlapArea(window, b.bounds);
+        if (overlapA != overlapB)
+            return overlapA > overlapB;
+        return SquaredDistance(window, a.bounds) < SquaredDistance(window, b.bounds);
+    };
+    return *std::ranges::min_element(monitors, nearer);
+}
+
+LayoutScale ScaleToFit(LayoutScale layout, ScreenSize designClient, ScreenSize frame, ScreenSize workArea)
+{
+    const auto fits = [&](LayoutScale scale) {
+        return scale(designClient.cx) + frame.cx <= workArea.cx && scale(designClient.cy) + frame.cy <= workArea.cy;
+    };
+    if (fits(layout))
+        return layout;
+    constexpr int kThousandths = 1000;
+    constexpr int kSmallest = 700;
+    const std::int64_t across = std::int64_t{workArea.cx - frame.cx} * kThousandths / std::max(1, designClient.cx);
+    const std::int64_t down = std::int64_t{workArea.cy - frame.cy} * kThousandths / std::max(1, designClient.cy);
+    // Below the layout's own scale, since that did not fit.
+    LayoutScale scale{static_cast<int>(std::max<std::int64_t>(std::min(across, down), kSmallest)), kThousandths};
+    // Rounding to whole pixels may still take a pixel too many.
+    while (scale.numerator > kSmallest && !fits(scale))
+        --scale.numerator;
+    return scale;
+}
+
+ScreenPoint PlaceInWorkArea(const ScreenRect& workArea, ScreenSize window)
+{
+    const auto along = [](int from, int to, int length) {
+        return length <= to - from ? from + (to - from - length) / 2 : to - length;
+    };
+    return {along(workArea.left, workArea.right, window.cx), along(workArea.top, workArea.bottom, window.cy)};
 }
 
 int ScaleToTextHeight(int length, int measuredHeight, int designHeight)

@@ -32,3 +32,25 @@ ScreenPoint FirstPlace(const ScreenRect& virtualScreen, std::span<const Monitor>
 // A layout length made for a text height of designHeight, at the measured text height, rounded
 // to the nearest pixel (halves away from zero).
 int ScaleToTextHeight(int length, int measuredHeight, int designHeight);
+
+// The scale of a layout: its lengths times numerator / denominator, rounded as above. It is the
+// measured text height over the design's, unless that layout would not fit the work area.
+struct LayoutScale {
+    int numerator, denominator;
+    int operator()(int length) const { return ScaleToTextHeight(length, numerator, denominator); }
+    bool operator==(const LayoutScale&) const = default;
+};
+
+// The monitor that a window at this place stands on: the one that holds the largest part of
+// it, or the nearest one when none holds any part. There is at least one monitor.
+const Monitor& MonitorOf(const ScreenRect& window, std::span<const Monitor> monitors);
+
+// The scale at which a client area made at the design size, inside a frame that adds the given
+// size, fits a work area: the layout's own where that fits; otherwise the largest that fits, in
+// thousandths of the design size, but never below 0.7 of it, where the text would be unreadable.
+LayoutScale ScaleToFit(LayoutScale layout, ScreenSize designClient, ScreenSize frame, ScreenSize workArea);
+
+// Where a window that was scaled to fit a work area stands: centred on it, wholly inside; a
+// window larger than the work area, even at the smallest scale, has its right and bottom edges
+// on the work area's, which keeps the controls at its bottom right on the screen.
+ScreenPoint PlaceInWorkArea(const ScreenRect& workArea, ScreenSize window);

@@ -2,10 +2,14 @@
 // in a Wine prefix and on an X server of that script's own.
 #include "support/LauncherFixture.h"
 
+#include "frame/GdiGuards.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
 #include <array>
+#include <cwchar>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -176,6 +180,115 @@ TEST_F(WindowOnScreen, LayoutFollowsTheTextHeight)
     std::printf("text height %d: client %ldx%ld, label %ls (text %ldx%ld), list %ls, button %ls, open list %ld of %ld px\n",
                 measured, client.right, client.bottom, Describe(label.bounds).c_str(), text.cx, text.cy,
                 Describe(list).c_str(), Describe(button).c_str(), shown.bottom, 6 * static_cast<long>(itemHeight));
+}
+
+// On a small work area: the whole window on it, every control whole inside the client area and
+// "Launch" where a click reaches it. Where the layout at the text height fits, exactly that
+// layout; elsewhere the largest that fits, down to 0.7 of the design size.
+TEST_F(WindowOnScreen, FitsTheWorkArea)
+{
+    const int measured = WindowFont().TextHeight();
+    const auto [launcher, window, list, button] = StartShown();
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    RECT client{};
+    GetClientRect(window, &client);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    const LONG frameWidth = outer.right - outer.left - client.right;
+    const LONG frameHeight = outer.bottom - outer.top - client.bottom;
+    const auto layout = [&](int length) { return MulDiv(length, measured, kDesignTextHeight); };
+    const bool layoutFits = layout(552) + frameWidth <= work.right - work.left && layout(268) + frameHeight <= work.bottom - work.top;
+
+    EXPECT_TRUE(outer.left >= work.left && outer.top >= work.top && outer.right <= work.right && outer.bottom <= work.bottom)
+        << "window at " << testing::PrintToString(Describe(outer)) << ", work area " << testing::PrintToString(Describe(work));
+    if (layoutFits) {
+        EXPECT_EQ(client.right, layout(552));
+        EXPECT_EQ(client.bottom, layout(268));
+    } else {
+        EXPECT_LT(client.right, layout(552));
+        EXPECT_GE(client.right, 386) << "below 0.7 of the design size";
+        EXPECT_GE(client.bottom, 188) << "below 0.7 of the design size";
+    }
+    for (const wchar_t* control : {L"Static", L"ComboBoxEx32", L"Button"}) {
+        const RECT bounds = Control(window, control).bounds;
+        EXPECT_TRUE(bounds.left >= 0 && bounds.top >= 0 && bounds.right <= client.right && bounds.bottom <= client.bottom)
+            << testing::PrintToString(std::wstring(control)) << " at " << testing::PrintToString(Describe(bounds));
+    }
+    RECT launch{};
+    GetWindowRect(button, &launch);
+    EXPECT_EQ(WindowFromPoint({(launch.left + launch.right) / 2, (launch.top + launch.bottom) / 2}), button)
+        << "a click on Launch does not reach it";
+
+    std::printf("window at %ls in the work area %ls, client %ldx%ld%s, text height %d\n", Describe(outer).c_str(),
+                Describe(work).c_str(), client.right, client.bottom, layoutFits ? " (as laid out)" : " (fitted)", measured);
+}
+
+// A colour of the user's scheme as the registry holds it ("R G B"), or none.
+std::optional<COLORREF> SchemeColour(const wchar_t* name)
+{
+    wchar_t text[32]{};
+    DWORD size = sizeof(text);
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Colors", name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    int red = 0, green = 0, blue = 0;
+    if (swscanf(text, L"%d %d %d", &red, &green, &blue) != 3)
+        return std::nullopt;
+    return RGB(red, green, blue);
+}
+
+// Run with a high-contrast scheme in the registry: the strip around the controls and the label
+// take its colours, and the picture, which lies behind no text, stays as it is.
+TEST_F(WindowOnScreen, TakesTheSystemColours)
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    ASSERT_EQ(SchemeColour(L"ButtonFace"), face) << "the scheme in the registry is not in force";
+    ASSERT_EQ(SchemeColour(L"WindowText"), text) << "the scheme in the registry is not in force";
+
+    const auto [launcher, window, list, button] = StartShown();
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const WindowDc screen(nullptr);
+    const auto shown = [&](HWND of, int x, int y) {
+        POINT at{x, y};
+        ClientToScreen(of, &at);
+        return GetPixel(screen.get(), at.x, at.y);
+    };
+    RECT client{};
+    GetClientRect(window, &client);
+    const RECT picture = Control(window, L"TImage").bounds;
+    const RECT strip = Control(window, L"ComboBoxEx32").bounds;
+    const RECT launch = Control(window, L"Button").bounds;
+    int off = 0;
+    for (int x = 0; x < client.right; x += 4)
+        off += shown(window, x, (picture.bottom + strip.top) / 2) != face;
+    for (int x = 0; x < client.right; x += 4)
+        off += shown(window, x, client.bottom - 2) != face;
+    for (int x = strip.right + 2; x < launch.left - 2; x += 2)
+        off += shown(window, x, (strip.top + strip.bottom) / 2) != face;
+    EXPECT_EQ(off, 0) << "points of the strip not in the scheme's button face";
+
+    const ControlInfo label = Control(window, L"Static");
+    HWND labelWindow = FindWindowExW(window, nullptr, L"Static", nullptr);
+    int inText = 0, inFace = 0, other = 0;
+    for (int y = 0; y < label.bounds.bottom - label.bounds.top; ++y)
+        for (int x = 0; x < label.bounds.right - label.bounds.left; ++x) {
+            const COLORREF pixel = shown(labelWindow, x, y);
+            (pixel == text ? inText : pixel == face ? inFace : other) += 1;
+        }
+    EXPECT_GT(inText, 50) << "the label's text is not in the scheme's window text";
+    EXPECT_GT(inFace, inText) << "the label's ground is not the scheme's button face";
+    EXPECT_EQ(other, 0) << "pixels of the label in neither colour";
+
+    int pictureInFace = 0, pictureSampled = 0;
+    HWND image = FindWindowExW(window, nullptr, L"TImage", nullptr);
+    for (int y = 0; y < picture.bottom - picture.top; y += 9)
+        for (int x = 2; x < picture.right - picture.left - 2; x += 9, ++pictureSampled)
+            pictureInFace += shown(image, x, y) == face;
+    EXPECT_LT(pictureInFace, pictureSampled / 20) << "the picture is not shown";
+    std::printf("button face %06lx, window text %06lx: label %d text and %d ground pixels\n", face, text, inText, inFace);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs the window-on-screen tests once for each monitor layout and once for each "System" font
-# and screen density, on an X server and in a Wine prefix of this script's own, so that nothing
+# Runs the window-on-screen tests once for each monitor layout, once for each "System" font
+# and screen density, and once for each of these on small screens with a panel, on an X server and in a Wine prefix of this script's own, so that nothing
 # the other tests use is touched:
 #   run-display-tests.sh DISPLAY_TESTS LAUNCHER GAME [SCREENSHOT_FOLDER]
-# With a screenshot folder it also saves the window at 144 DPI with the TrueType "System" and on
-# the diagonal layout.
+# With a screenshot folder it also saves the window at 144 DPI with the TrueType "System", on
+# the diagonal layout, at 192 DPI on an 800x600 screen with a panel, and in high contrast.
 set -euo pipefail
 tests=$1 launcher=$2 game=$3 shots=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,11 +19,18 @@ restart() { korvane_wineserver -k 2>/dev/null || true; }
 # The monitors are the RandR outputs of TigerVNC's X server, which it makes as a VNC viewer with
 # several screens asks (set-desktop-layout); Wine 10 sees several monitors on no other server
 # here. Under Wine 10 it is the Wine root's TigerVNC (1.15): on Debian 12's (1.12) Wine 10 sees one.
-layout_tool=$korvane_build/set-desktop-layout
-if [ ! "$layout_tool" -nt "$here/SetDesktopLayout.cpp" ] || [ ! "$layout_tool" -nt "$0" ]; then
-    g++ -std=c++20 -O1 -Wall -Wextra -Werror -fsanitize=address,undefined -fno-sanitize-recover=all \
-        -o "$layout_tool" "$here/SetDesktopLayout.cpp"
-fi
+# A panel's work area is the root window's _NET_WORKAREA (set-work-area), which Wine reads when
+# its server starts.
+host_tool() { # NAME SOURCE [LIBRARIES]: a tool of this script's, built for the host with the sanitizers
+    local tool=$korvane_build/$1
+    if [ ! "$tool" -nt "$here/$2" ] || [ ! "$tool" -nt "$0" ]; then
+        g++ -std=c++20 -O1 -Wall -Wextra -Werror -fsanitize=address,undefined -fno-sanitize-recover=all \
+            -o "$tool" "$here/$2" "${@:3}"
+    fi
+    echo "$tool"
+}
+layout_tool=$(host_tool set-desktop-layout SetDesktopLayout.cpp)
+work_area_tool=$(host_tool set-work-area SetWorkArea.cpp -lX11)
 trap korvane_stop EXIT
 display=$(korvane_free_display)
 vnc_socket=$korvane_build/vnc-$display.socket
@@ -40,6 +47,22 @@ wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 
 
 failures=0
 results=()
+
+declare -A high_contrast=([ButtonFace]="0 0 0" [ButtonText]="255 255 255" [Window]="0 0 0" [WindowText]="255 255 0")
+borrowed_colours=$WINEPREFIX.borrowed-colours
+scheme_colour() { # NAME: the colour that the prefix's scheme gives NAME, as "R G B"
+    wine reg query 'HKCU\Control Panel\Colors' /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name { print $3, $4, $5 }'
+}
+set_scheme_colour() { # NAME "R G B"
+    wine reg add 'HKCU\Control Panel\Colors' /v "$1" /d "$2" /f >/dev/null 2>&1
+}
+give_colours_back() {
+    [ -f "$borrowed_colours" ] || return 0
+    local colour value
+    while read -r colour value; do set_scheme_colour "$colour" "$value"; done <"$borrowed_colours"
+    rm -f "$borrowed_colours"
+}
+give_colours_back
 
 # monitors WIDTHxHEIGHT+X+Y ...: the first is the primary one.
 monitors() {
@@ -79,7 +102,7 @@ run() { # ROW TEST
     local output status=0
     output=$(wine "$tests" "$launcher" "$game" --gtest_filter="WindowOnScreen.$2" 2>&1) || status=$?
     local figures
-    figures=$(grep -E '^(window at|text height)' <<<"$output" || true)
+    figures=$(grep -E '^(window at|text height|button face)' <<<"$output" || true)
     if [ $status -eq 0 ] && grep -q '\[  PASSED  \] 1 test' <<<"$output"; then
         results+=("pass  $1: $figures")
     else
@@ -155,7 +178,32 @@ for font in bitmap truetype; do
     done
 done
 screenshot launcher-144dpi-truetype
+
+# Small screens with a 30-pixel panel at the bottom.
+for screen in 800x600 1024x600 1280x800; do
+    monitors "$screen+0+0"
+    "$work_area_tool" 0 0 "${screen%x*}" $(( ${screen#*x} - 30 ))
+    for font in bitmap truetype; do
+        for dpi in 96 144 192; do
+            density "$dpi" "$font"
+            run "$screen with a panel, System $font at $dpi DPI" FitsTheWorkArea
+            [ "$screen $dpi" != "800x600 192" ] || screenshot "launcher-800x600-192dpi-$font"
+        done
+    done
+done
+monitors 1920x1080+0+0
+"$work_area_tool" 0 0 1920 1080
+
+# A high-contrast scheme. What the prefix had is kept in a file until it is back, so that a run
+# that ended early is mended by the next.
 density 96 bitmap
+for colour in "${!high_contrast[@]}"; do
+    echo "$colour $(scheme_colour "$colour")" >>"$borrowed_colours"
+    set_scheme_colour "$colour" "${high_contrast[$colour]}"
+done
+run "high contrast" TakesTheSystemColours
+screenshot launcher-high-contrast
+give_colours_back
 restart
 
 printf '%s\n' "${results[@]}"

@@ -87,4 +87,50 @@ TEST(ScaleToTextHeight, ScalesByMeasuredOverDesignHeight)
             << c.length << " at " << c.measured << "/" << c.design;
 }
 
+// The launcher's client area at the design size and a single border with a caption.
+constexpr ScreenSize kDesign{552, 268};
+constexpr ScreenSize kFrame{6, 29};
+
+TEST(ScaleToFit, KeepsTheLayoutWhereItFitsAndOtherwiseTakesTheLargestScaleThatFits)
+{
+    const struct {
+        const char* what;
+        LayoutScale layout;
+        ScreenSize workArea;
+        LayoutScale expected;
+    } cases[] = {
+        {"96 DPI on 800x600 with a panel: as laid out", {16, 16}, {800, 570}, {16, 16}},
+        {"exactly as large as the work area", {16, 16}, {558, 297}, {16, 16}},
+        {"text of 30 px on 1024x600 with a panel: as wide as the work area", {30, 16}, {1024, 570}, {1844, 1000}},
+        {"text of 30 px on 800x600: as wide as the work area", {30, 16}, {800, 570}, {1438, 1000}},
+        {"a low work area: as high as it", {24, 16}, {1280, 400}, {1384, 1000}},
+        {"below the design size, as a system that scales the program up shows it", {16, 16}, {400, 285}, {713, 1000}},
+        {"never below 0.7", {16, 16}, {320, 240}, {700, 1000}},
+    };
+    for (const auto& c : cases) {
+        const LayoutScale scale = ScaleToFit(c.layout, kDesign, kFrame, c.workArea);
+        EXPECT_EQ(scale, c.expected) << c.what << ": " << scale.numerator << "/" << scale.denominator;
+        if (scale.numerator > 700) {
+            EXPECT_LE(scale(kDesign.cx) + kFrame.cx, c.workArea.cx) << c.what;
+            EXPECT_LE(scale(kDesign.cy) + kFrame.cy, c.workArea.cy) << c.what;
+        }
+    }
+}
+
+TEST(PlaceInWorkArea, CentresInsideOrKeepsTheBottomRightOnIt)
+{
+    const ScreenRect work{100, 0, 900, 570};
+    EXPECT_EQ(PlaceInWorkArea(work, {800, 400}), (ScreenPoint{100, 85}));
+    EXPECT_EQ(PlaceInWorkArea(work, {558, 297}), (ScreenPoint{221, 136}));
+    EXPECT_EQ(PlaceInWorkArea(work, {900, 600}), (ScreenPoint{0, -30}));
+}
+
+TEST(MonitorOf, TakesTheMonitorWithTheLargestPartOrTheNearest)
+{
+    const std::vector<Monitor> monitors{On(0, 0, 1024, 768), On(1024, 0, 1920, 1080), On(3000, 2000, 800, 600)};
+    EXPECT_EQ(MonitorOf({900, 100, 1400, 400}, monitors).bounds.left, 1024);
+    EXPECT_EQ(MonitorOf({100, 100, 1100, 400}, monitors).bounds.left, 0);
+    EXPECT_EQ(MonitorOf({2900, 1900, 2950, 1950}, monitors).bounds.left, 3000);
+}
+
 } // namespace

@@ -106,6 +106,28 @@ TEST_F(MainWindowTest, TabCyclesBetweenLaunchAndTheListAndEscDoesNotClose)
     EXPECT_TRUE(IsWindowVisible(window));
 }
 
+// On the button the arrow keys move the focus, like Tab; with two controls that take it, every
+// arrow leads to the list. In the list they change the selection.
+TEST_F(MainWindowTest, ArrowKeysOnLaunchMoveTheFocusToTheListAndInTheListChangeTheSelection)
+{
+    const auto [launcher, window, list, button] = StartShown();
+    const auto focusIsIn = [&](HWND control) {
+        HWND focus = FocusOf(window);
+        return focus == control || IsChild(control, focus);
+    };
+    for (const WORD arrow : {VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT}) {
+        ASSERT_TRUE(focusIsIn(button));
+        PressKeys(window, {arrow});
+        EXPECT_TRUE(focusIsIn(list)) << "arrow key " << arrow;
+        PressKeys(window, {VK_TAB});
+    }
+    PressKeys(window, {VK_TAB});
+    const int before = ComboBoxExSelection(list);
+    PressKeys(window, {VK_DOWN});
+    EXPECT_EQ(ComboBoxExSelection(list), before + 1);
+    EXPECT_TRUE(focusIsIn(list));
+}
+
 // A screen reader names the list after the text directly before it in window order, and the
 // dialog keys walk the tab stops in that order.
 TEST_F(MainWindowTest, TheLabelDirectlyPrecedesTheListInWindowOrderAndLaunchComesFirstOfTheTabStops)
