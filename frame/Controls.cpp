@@ -105,7 +105,7 @@ TComboBoxEx::TComboBoxEx(const TComponentSettings& settings, const TControlPlace
 {
     // A drop-down combo's window height is that of its open list; the closed field's height
     // follows from the item height of the selection field, set below.
-    const int itemHeight = place.Scale(settings.itemHeight);
+    const int itemHeight = place.scale(settings.itemHeight);
     const int listHeight = settings.dropDownCount * itemHeight + kOpenListBorder;
     handle_ = CreateChild(WC_COMBOBOXEXW, nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, place,
                           HeightOf(place.bounds) + listHeight);

@@ -49,8 +49,6 @@ struct TControlPlace {
     RECT bounds;
     HFONT font;
     LayoutScale scale;
-
-    int Scale(int length) const { return scale(length); }
 };
 
 // As wide and high as its text in its font, as a frame's label is by default: a larger font

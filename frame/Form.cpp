@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -71,13 +73,32 @@ ScreenRect VirtualScreen()
     return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-UniqueFont MakeFont(int height, const wchar_t* name)
+UniqueFont MakeFont(int height, const wchar_t* name, DWORD precision = OUT_DEFAULT_PRECIS)
 {
-    UniqueFont font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    UniqueFont font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, precision,
                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, name));
     if (!font)
         throw Exception(FailureText(L"Cannot create the window's font", GetLastError()));
     return font;
+}
+
+// The scale of the layout and, where the layout had to be made smaller, the work area of the
+// monitor that the window opens on, which it was made for.
+std::pair<LayoutScale, std::optional<ScreenRect>> ScaleForWorkArea(LayoutScale layout, ScreenSize design)
+{
+    const std::vector<Monitor> monitors = Monitors();
+    if (monitors.empty())
+        return {layout, std::nullopt};
+    RECT noClient{};
+    AdjustWindowRectEx(&noClient, kSingleBorderStyle, FALSE, 0);
+    const ScreenSize frame{noClient.right - noClient.left, noClient.bottom - noClient.top};
+    const ScreenSize outer{layout(design.cx) + frame.cx, layout(design.cy) + frame.cy};
+    const ScreenPoint at = FirstPlace(VirtualScreen(), monitors, outer);
+    const ScreenRect work = MonitorOf({at.x, at.y, at.x + outer.cx, at.y + outer.cy}, monitors).workArea;
+    const LayoutScale fitted = ScaleToFit(layout, design, frame, {work.right - work.left, work.bottom - work.top});
+    if (fitted == layout)
+        return {layout, std::nullopt};
+    return {fitted, work};
 }
 
 int ScreenPixelsPerInch()
@@ -117,33 +138,22 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
     windowClass.lpszClassName = settings.className;
     RegisterWindowClass(windowClass);
 
-    // The layout follows the text height of the window's font at the screen's density...
+    // The layout follows the text height of the window's font at the screen's density, unless
+    // the window would then not fit the work area of the monitor it opens on.
     const int fontHeight = MulDiv(settings.fontHeight, ScreenPixelsPerInch(), 96);
     font_ = MakeFont(fontHeight, settings.fontName);
     const int measured = MeasureTextHeight(font_.get());
     const LayoutScale layout{measured, settings.designTextHeight};
-    // ...unless the window would then not fit the work area of the monitor it opens on: then it
-    // is laid out, font and all, at the largest scale that fits.
-    RECT noClient{};
-    AdjustWindowRectEx(&noClient, kSingleBorderStyle, FALSE, 0);
-    const ScreenSize frame{noClient.right - noClient.left, noClient.bottom - noClient.top};
     const ScreenSize design{settings.clientWidth, settings.clientHeight};
-    const ScreenSize atLayout{layout(design.cx) + frame.cx, layout(design.cy) + frame.cy};
-    const std::vector<Monitor> monitors = Monitors();
-    if (!monitors.empty()) {
-        const ScreenPoint at = FirstPlace(VirtualScreen(), monitors, atLayout);
-        const ScreenRect work =
-            MonitorOf({at.x, at.y, at.x + atLayout.cx, at.y + atLayout.cy}, monitors).workArea;
-        scale_ = ScaleToFit(layout, design, frame, {work.right - work.left, work.bottom - work.top});
-        if (scale_ != layout) {
-            fittedTo_ = work;
-            // The text height that the smaller layout was made for, as near as the font has it.
-            font_ = MakeFont(MulDiv(fontHeight, settings.designTextHeight * scale_.numerator,
-                                    scale_.denominator * measured),
-                             settings.fontName);
-        }
-    } else {
-        scale_ = layout;
+    std::tie(scale_, fittedTo_) = ScaleForWorkArea(layout, design);
+    if (fittedTo_) {
+        // The text height that the smaller layout was made for, as near as the font has it. A
+        // bitmap font that has no such size gives way to the font's TrueType substitute.
+        const int wanted = scale_(settings.designTextHeight);
+        const int height = MulDiv(fontHeight, wanted, measured);
+        font_ = MakeFont(height, settings.fontName);
+        if (MeasureTextHeight(font_.get()) > wanted)
+            font_ = MakeFont(height, settings.fontName, OUT_TT_ONLY_PRECIS);
     }
 
     const SIZE client{scale_(design.cx), scale_(design.cy)};

@@ -28,7 +28,8 @@ public:
     void Close();
 
     // An arrow key on a control that does not use the arrows (a button) moves the focus to the
-    // next or the previous control in tab order, as Tab and Shift+Tab do. True when it did.
+    // next or the previous control in tab order, as Tab and Shift+Tab do. True when the key was
+    // such a key, which the dialog keys then need not see.
     bool MoveFocusByArrow(const MSG& message);
 
     // Once the whole form exists: shows why a control could not load what it shows, then runs

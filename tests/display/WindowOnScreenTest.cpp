@@ -217,6 +217,8 @@ TEST_F(WindowOnScreen, FitsTheWorkArea)
         EXPECT_TRUE(bounds.left >= 0 && bounds.top >= 0 && bounds.right <= client.right && bounds.bottom <= client.bottom)
             << testing::PrintToString(std::wstring(control)) << " at " << testing::PrintToString(Describe(bounds));
     }
+    // The label, as wide as its text, ends before the list: the text fits the smaller layout.
+    EXPECT_LE(Control(window, L"Static").bounds.right, Control(window, L"ComboBoxEx32").bounds.left);
     RECT launch{};
     GetWindowRect(button, &launch);
     EXPECT_EQ(WindowFromPoint({(launch.left + launch.right) / 2, (launch.top + launch.bottom) / 2}), button)

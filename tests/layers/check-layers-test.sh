@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The layer check on small trees of its own: each row puts one include into one folder's header
+# and says whether the check must refuse it.   check-layers-test.sh
+set -uo pipefail
+check=$(cd "$(dirname "$0")/../../tools" && pwd)/check-layers.sh
+rows=(
+    'frame|#include "app/MainForm.h"|refused'
+    'frame|#include <app/MainForm.h>|refused'
+    'frame|#  include <settings/RegistryValue.h>|refused'
+    'launch|#include "../app/MainForm.h"|refused'
+    'settings|#include <launch/LaunchSequence.h>|refused'
+    'app|#include <launch/LaunchSequence.h>|allowed'
+    'launch|#include "settings/RegistryValue.h"|allowed'
+    'frame|#include <X11/Xlib.h>|allowed'
+    'frame|#include <windows.h>|allowed'
+    'frame|#include "Placement.h"|allowed'
+)
+failures=0
+for row in "${rows[@]}"; do
+    IFS='|' read -r folder line expected <<<"$row"
+    root=$(mktemp -d)
+    mkdir -p "$root"/{app,launch,settings,frame}
+    printf '#pragma once\n%s\n' "$line" >"$root/$folder/Header.h"
+    if "$check" "$root" >/dev/null 2>&1; then got=allowed; else got=refused; fi
+    rm -rf "$root"
+    if [ "$got" = "$expected" ]; then echo "ok: $folder/ $line: $got"; else
+        echo "FAILED: $folder/ $line: $got, not $expected"; failures=$((failures + 1)); fi
+done
+echo "check-layers-test: $failures failed"
+[ "$failures" -eq 0 ]
