@@ -18,8 +18,8 @@ private:
 };
 
 // Raised by TRegistry when a value's data cannot be read or stored. Behind the message, the
-// registry's status of the call tells why: ERROR_SUCCESS where the data was read but is of a
-// type that was not asked for.
+// registry's status of the call tells why: ERROR_UNSUPPORTED_TYPE where the data was read but
+// is of a type that was not asked for.
 class ERegistryException : public Exception {
 public:
     ERegistryException(std::wstring message, long status) : Exception(std::move(message)), status_(status) {}

@@ -120,7 +120,7 @@ std::wstring TRegistry::ReadString(const std::wstring& name) const
     if (status != ERROR_SUCCESS)
         Fail(kGetDataFailed, name, status);
     if (type != REG_SZ && type != REG_EXPAND_SZ)
-        Fail(kInvalidDataType, name, ERROR_SUCCESS);
+        Fail(kInvalidDataType, name, ERROR_UNSUPPORTED_TYPE);
     std::wstring_view characters(text.data(), bytes / sizeof(wchar_t));
     return std::wstring(characters.substr(0, characters.find(L'\0')));
 }
@@ -135,7 +135,7 @@ std::int32_t TRegistry::ReadInteger(const std::wstring& name) const
     if (status != ERROR_SUCCESS)
         Fail(kGetDataFailed, name, status);
     if (type != REG_DWORD)
-        Fail(kInvalidDataType, name, ERROR_SUCCESS);
+        Fail(kInvalidDataType, name, ERROR_UNSUPPORTED_TYPE);
     return static_cast<std::int32_t>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<DWORD>(data[3]) << 24);
 }
 
@@ -147,7 +147,7 @@ int TRegistry::ReadBinaryData(const std::wstring& name, void* buffer, int size) 
         return 0;
     TRegDataType kind = DataTypeOf(type);
     if ((kind != TRegDataType::rdBinary && kind != TRegDataType::rdUnknown) || stored > static_cast<DWORD>(size))
-        Fail(kInvalidDataType, name, ERROR_SUCCESS);
+        Fail(kInvalidDataType, name, ERROR_UNSUPPORTED_TYPE);
     DWORD bytes = static_cast<DWORD>(size);
     const LONG status =
         RegQueryValueExW(currentKey_.get(), name.c_str(), nullptr, &type, static_cast<BYTE*>(buffer), &bytes);
@@ -155,7 +155,7 @@ int TRegistry::ReadBinaryData(const std::wstring& name, void* buffer, int size) 
         Fail(kGetDataFailed, name, status);
     kind = DataTypeOf(type);
     if (kind != TRegDataType::rdBinary && kind != TRegDataType::rdUnknown)
-        Fail(kInvalidDataType, name, ERROR_SUCCESS);
+        Fail(kInvalidDataType, name, ERROR_UNSUPPORTED_TYPE);
     // The count actually read, so that a value that shrank since it was measured is noticed.
     return static_cast<int>(bytes);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
 namespace {
@@ -165,6 +167,38 @@ TEST(TRegistry, AValueThatCannotBeStoredRaisesWithTheRegistrysStatus)
         EXPECT_EQ(error.Status(), ERROR_ACCESS_DENIED);
     }
     EXPECT_FALSE(key.Get(L"v"));
+}
+
+// A value read as another type than it has: the fixed text, and behind it "unsupported type".
+TEST(TRegistry, AValueOfAnotherTypeRaisesWithUnsupportedType)
+{
+    ScratchKey key;
+    key.SetString(L"text", L"deu");
+    key.SetString(L"letter", L"d"); // as long as an integer: it is read, and then found to be text
+    const DWORD number = 7;
+    key.Set(L"number", REG_DWORD, &number, sizeof(number));
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly(key.Path()));
+    BYTE buffer[16];
+    const struct {
+        const char* what;
+        std::function<void()> read;
+        const wchar_t* message;
+    } cases[] = {
+        {"an integer read as text", [&] { registry.ReadString(L"number"); }, L"Invalid data type for 'number'"},
+        {"text read as an integer", [&] { registry.ReadInteger(L"letter"); }, L"Invalid data type for 'letter'"},
+        {"text read as binary data", [&] { registry.ReadBinaryData(L"text", buffer, sizeof(buffer)); },
+         L"Invalid data type for 'text'"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << c.what << ": raised nothing";
+        } catch (const ERegistryException& error) {
+            EXPECT_EQ(error.Message(), c.message) << c.what;
+            EXPECT_EQ(error.Status(), ERROR_UNSUPPORTED_TYPE) << c.what;
+        }
+    }
 }
 
 } // namespace
