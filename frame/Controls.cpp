@@ -183,15 +183,16 @@ void TImage::Paint() const noexcept
     }
     const SelectedObject selected(memory.get(), picture_.get());
     if (client.right == picture.bmWidth && client.bottom == picture.bmHeight) {
-        // The system converts what it copies to the screen's format in a buffer as large as the
-        // copy: copied in bands, the picture is not held twice while it is drawn.
+        // Wine converts what it copies to the screen's format in a buffer as large as the copy
+        // (measured): copied in bands, the picture is not held twice while it is drawn.
         for (LONG top = 0; top < client.bottom; top += kPaintBandHeight) {
             const LONG height = std::min<LONG>(kPaintBandHeight, client.bottom - top);
             BitBlt(dc.get(), 0, top, client.right, height, memory.get(), 0, top, SRCCOPY);
         }
         return;
     }
-    // Scaled with the text, the picture is drawn larger than it is: filtered, not in blocks.
+    // Scaled with the layout, the picture is drawn larger or smaller than it is: filtered, not in
+    // blocks or dropped rows.
     SetStretchBltMode(dc.get(), HALFTONE);
     SetBrushOrgEx(dc.get(), 0, 0, nullptr);
     StretchBlt(dc.get(), 0, 0, client.right, client.bottom, memory.get(), 0, 0, picture.bmWidth, picture.bmHeight,

@@ -75,8 +75,9 @@ public:
     void SetItemIndex(int index);
 };
 
-// A picture from the program's resources, decoded once into the bitmap that it draws stretched
-// to the control. A picture that cannot be shown leaves the control empty.
+// A picture from the program's resources, decoded once into the bitmap that it draws at the
+// control's size, stretched where that is not the picture's own. A picture that cannot be shown
+// leaves the control empty.
 class TImage : public TControl {
 public:
     TImage(const TComponentSettings& settings, const TControlPlace& place);

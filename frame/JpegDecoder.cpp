@@ -42,8 +42,8 @@ private:
     std::uint32_t bits_;
 };
 
-// Wider than the window's picture at any text size a screen gives it, and small enough that every
-// plane's size fits in 32 bits.
+// Far larger than the window's picture, and small enough that the rows it is decoded into, three
+// bytes a pixel, hold fewer bytes than 32 bits count.
 constexpr int kLargestSide = 4096;
 
 constexpr int kLookupBits = 9;
