@@ -1,455 +1,437 @@
 #include "JpegDecoder.h"
 
 #include "Exception.h"
+#include "JpegColour.h"
+#include "JpegEntropy.h"
+#include "JpegInverseDct.h"
+#include "JpegUpsampling.h"
 
 #include <algorithm>
 #include <array>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-[[noreturn]] void Fail()
+// A kind of JPEG picture that encoders write but this decoder does not show.
+[[noreturn]] void Refuse(const std::wstring& kind)
 {
-    throw Exception(L"The picture cannot be decoded");
+    throw Exception(L"The picture is " + kind + L" and cannot be shown");
 }
 
+// The natural (row by row) place of each coefficient in zig-zag order.
 constexpr std::array<std::uint8_t, 64> kZigZag = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
     41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
-// Coefficient arithmetic wraps around at 32 bits, as the processor's does. Nothing that an
-// encoder makes ever wraps, so those pictures come out as the reference decoder shows them;
-// malformed coefficients only give wrong pixels, never undefined behaviour.
-class Wrapping {
-public:
-    constexpr Wrapping(std::int32_t value = 0) : bits_(static_cast<std::uint32_t>(value)) {}
-    constexpr std::int32_t Value() const { return static_cast<std::int32_t>(bits_); }
-
-    friend constexpr Wrapping operator+(Wrapping a, Wrapping b) { return FromBits(a.bits_ + b.bits_); }
-    friend constexpr Wrapping operator-(Wrapping a, Wrapping b) { return FromBits(a.bits_ - b.bits_); }
-    friend constexpr Wrapping operator*(Wrapping a, Wrapping b) { return FromBits(a.bits_ * b.bits_); }
-    constexpr Wrapping& operator+=(Wrapping other) { return *this = *this + other; }
-    constexpr Wrapping& operator*=(Wrapping other) { return *this = *this * other; }
-
-private:
-    static constexpr Wrapping FromBits(std::uint32_t bits)
-    {
-        Wrapping result;
-        result.bits_ = bits;
-        return result;
-    }
-    std::uint32_t bits_;
-};
-
 // Far larger than the window's picture, and small enough that the rows it is decoded into, three
 // bytes a pixel, hold fewer bytes than 32 bits count.
 constexpr int kLargestSide = 4096;
+// As libjpeg: an interleaved scan's unit holds at most ten blocks.
+constexpr int kLargestUnit = 10;
 
-constexpr int kLookupBits = 9;
+using Block = std::array<std::int16_t, 64>;
 
-struct HuffmanTable {
-    bool defined = false;
-    // For codes of up to kLookupBits bits, by the next kLookupBits bits: length << 8 | value; 0 for longer codes.
-    std::array<std::uint16_t, 1 << kLookupBits> lookup{};
-    std::array<int, 17> minCode{};
-    std::array<int, 17> maxCode{}; // -1 where no code has that length
-    std::array<int, 17> firstIndex{};
-    std::array<std::uint8_t, 256> values{};
-};
+enum class Upsampling { None, TwiceAsWide, TwiceAsHigh, TwiceBothWays, Repeating };
 
 struct Component {
     int id = 0;
+    int across = 1; // sampling factors
+    int down = 1;
     int quantTable = 0;
     int dcTable = 0;
     int acTable = 0;
-    Wrapping dcPredictor;
-    std::array<std::uint8_t, 64> block{}; // the samples of the block last decoded, row by row
+    int dcPredictor = 0;
+    int width = 0; // samples that lie in the picture
+    int height = 0;
+    int blocksWide = 0; // blocks that hold those samples
+    int blocksHigh = 0;
+    int unitBlocksWide = 0; // blocks in whole units of the picture
+    int unitBlocksHigh = 0;
+    Upsampling upsampling = Upsampling::None;
+    // Pictures of several scans: every block's coefficients until the last scan.
+    std::vector<Block> coefficients;
+    // The samples of three unit rows, so that a row's neighbours above and below are at hand.
+    std::vector<std::uint8_t> samples;
+    int stride = 0;
+    int ringRows = 0;
+    std::vector<std::uint8_t> fullRow; // one upsampled row
+
+    std::uint8_t* SampleRow(int row)
+    {
+        row = std::clamp(row, 0, height - 1);
+        return samples.data() + static_cast<std::size_t>(row % ringRows) * static_cast<std::size_t>(stride);
+    }
+    std::uint8_t* BlockSamples(int blockRow, int blockColumn)
+    {
+        return samples.data() + static_cast<std::size_t>(blockRow * 8 % ringRows) * static_cast<std::size_t>(stride) +
+               static_cast<std::size_t>(blockColumn) * 8;
+    }
+    Block& Coefficients(int blockRow, int blockColumn)
+    {
+        return coefficients[static_cast<std::size_t>(blockRow) * static_cast<std::size_t>(unitBlocksWide) +
+                            static_cast<std::size_t>(blockColumn)];
+    }
 };
 
-class Reader {
+struct Scan {
+    std::vector<Component*> components;
+    int first = 0; // the band of coefficients, in zig-zag order
+    int last = 63;
+    int high = 0; // successive approximation: the bit before and of this scan
+    int low = 0;
+};
+
+class Decoder {
 public:
-    explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
+    Decoder(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor) : data_(data), rowsFor_(rowsFor) {}
 
-    std::size_t Position() const { return position_; }
-    void Seek(std::size_t position) { position_ = position; }
-    bool AtEnd() const { return position_ >= data_.size(); }
+    void Decode()
+    {
+        if (Byte() != 0xFF || Byte() != 0xD8)
+            FailJpeg();
+        for (;;) {
+            const int marker = NextMarker();
+            if (marker == 0xD9)
+                break;
+            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+                continue; // markers without a segment
+            const std::size_t start = position_;
+            const int length = Word();
+            if (length < 2)
+                FailJpeg();
+            const std::size_t end = start + static_cast<std::size_t>(length);
+            if (end > data_.size())
+                FailJpeg();
+            switch (marker) {
+            case 0xC0:
+            case 0xC1: ReadFrame(false); break;
+            case 0xC2: ReadFrame(true); break;
+            case 0xC3: Refuse(L"a lossless JPEG");
+            case 0xC5:
+            case 0xC6:
+            case 0xC7:
+            case 0xDE:
+            case 0xDF: Refuse(L"a hierarchical JPEG");
+            case 0xC9:
+            case 0xCA:
+            case 0xCB:
+            case 0xCC:
+            case 0xCD:
+            case 0xCE:
+            case 0xCF: Refuse(L"an arithmetic-coded JPEG");
+            case 0xC4: ReadHuffmanTables(end); break;
+            case 0xDB: ReadQuantTables(end); break;
+            case 0xDD: restartInterval_ = Word(); break;
+            case 0xE0: jfif_ = jfif_ || SegmentStartsWith(end, "JFIF\0"); break;
+            case 0xEE: ReadAdobe(end); break;
+            case 0xDA:
+                ReadScan();
+                continue;
+            default: break; // application data and comments
+            }
+            position_ = end;
+        }
+        if (!scanned_)
+            FailJpeg();
+        if (!components_.front().coefficients.empty())
+            OutputFromCoefficients();
+    }
 
+private:
     std::uint8_t Byte()
     {
         if (position_ >= data_.size())
-            Fail();
+            FailJpeg();
         return data_[position_++];
     }
     int Word()
     {
-        int high = Byte();
+        const int high = Byte();
         return high << 8 | Byte();
     }
-
-    // Entropy-coded bits, most significant first: a stuffed 0xFF00 is one 0xFF byte; at a marker
-    // or the end of the data the stream reads as zeros and stops there.
-    int Peek(int count)
-    {
-        while (bitCount_ <= 24) {
-            std::uint32_t next = 0;
-            if (position_ < data_.size() && data_[position_] != 0xFF) {
-                next = data_[position_++];
-            } else if (position_ + 1 < data_.size() && data_[position_ + 1] == 0x00) {
-                next = 0xFF;
-                position_ += 2;
-            }
-            bitBuffer_ |= next << (24 - bitCount_);
-            bitCount_ += 8;
-        }
-        return static_cast<int>(bitBuffer_ >> (32 - count));
-    }
-    void Skip(int count)
-    {
-        bitBuffer_ <<= count;
-        bitCount_ -= count;
-    }
-    int Bits(int count)
-    {
-        const int value = Peek(count);
-        Skip(count);
-        return value;
-    }
-    void DropBits()
-    {
-        bitBuffer_ = 0;
-        bitCount_ = 0;
-    }
-
-private:
-    std::span<const std::uint8_t> data_;
-    std::size_t position_ = 0;
-    std::uint32_t bitBuffer_ = 0;
-    int bitCount_ = 0;
-};
-
-int DecodeSymbol(Reader& reader, const HuffmanTable& table)
-{
-    if (!table.defined)
-        Fail();
-    if (const int entry = table.lookup[static_cast<std::size_t>(reader.Peek(kLookupBits))]) {
-        reader.Skip(entry >> 8);
-        return entry & 0xFF;
-    }
-    const int next = reader.Peek(16);
-    for (int length = kLookupBits + 1; length <= 16; ++length) {
-        const int code = next >> (16 - length);
-        if (code <= table.maxCode[length]) {
-            reader.Skip(length);
-            return table.values[static_cast<std::size_t>(table.firstIndex[length] + code - table.minCode[length])];
-        }
-    }
-    Fail();
-}
-
-// A coefficient of `size` bits: the upper half of the range is positive, the lower negative.
-int ReceiveExtended(Reader& reader, int size)
-{
-    if (size == 0)
-        return 0;
-    if (size > 16)
-        Fail();
-    const int value = reader.Bits(size);
-    return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
-}
-
-// The inverse DCT in 32-bit fixed point, the accurate integer method of the reference decoder
-// (libjpeg's "islow"), so that the picture matches what other programs show to the level.
-constexpr int kConstBits = 13;
-constexpr int kPass1Bits = 2;
-constexpr std::int32_t Fix(double x)
-{
-    return static_cast<std::int32_t>(x * (1 << kConstBits) + 0.5);
-}
-
-constexpr std::int32_t Descale(Wrapping x, int n)
-{
-    return (x + (1 << (n - 1))).Value() >> n;
-}
-
-std::uint8_t Clamp(std::int32_t level)
-{
-    return static_cast<std::uint8_t>(level < 0 ? 0 : level > 255 ? 255 : level);
-}
-
-// One 8-point pass: in[0..7] with the given stride, out[0..7] before descaling.
-void IdctPass(const Wrapping* in, int stride, Wrapping out[8])
-{
-    Wrapping z2 = in[2 * stride];
-    Wrapping z3 = in[6 * stride];
-    Wrapping z1 = (z2 + z3) * Fix(0.541196100);
-    const Wrapping even2 = z1 + z3 * -Fix(1.847759065);
-    const Wrapping even3 = z1 + z2 * Fix(0.765366865);
-    const Wrapping even0 = (in[0] + in[4 * stride]) * (1 << kConstBits);
-    const Wrapping even1 = (in[0] - in[4 * stride]) * (1 << kConstBits);
-    const Wrapping tmp10 = even0 + even3;
-    const Wrapping tmp13 = even0 - even3;
-    const Wrapping tmp11 = even1 + even2;
-    const Wrapping tmp12 = even1 - even2;
-
-    Wrapping tmp0 = in[7 * stride];
-    Wrapping tmp1 = in[5 * stride];
-    Wrapping tmp2 = in[3 * stride];
-    Wrapping tmp3 = in[1 * stride];
-    z1 = tmp0 + tmp3;
-    z2 = tmp1 + tmp2;
-    z3 = tmp0 + tmp2;
-    Wrapping z4 = tmp1 + tmp3;
-    const Wrapping z5 = (z3 + z4) * Fix(1.175875602);
-    tmp0 *= Fix(0.298631336);
-    tmp1 *= Fix(2.053119869);
-    tmp2 *= Fix(3.072711026);
-    tmp3 *= Fix(1.501321110);
-    z1 *= -Fix(0.899976223);
-    z2 *= -Fix(2.562915447);
-    z3 = z3 * -Fix(1.961570560) + z5;
-    z4 = z4 * -Fix(0.390180644) + z5;
-    tmp0 += z1 + z3;
-    tmp1 += z2 + z4;
-    tmp2 += z2 + z3;
-    tmp3 += z1 + z4;
-
-    out[0] = tmp10 + tmp3;
-    out[7] = tmp10 - tmp3;
-    out[1] = tmp11 + tmp2;
-    out[6] = tmp11 - tmp2;
-    out[2] = tmp12 + tmp1;
-    out[5] = tmp12 - tmp1;
-    out[3] = tmp13 + tmp0;
-    out[4] = tmp13 - tmp0;
-}
-
-void InverseDct(const std::array<Wrapping, 64>& coefficients, std::uint8_t* out, int stride)
-{
-    std::array<Wrapping, 64> workspace{};
-    for (int column = 0; column < 8; ++column) {
-        Wrapping result[8];
-        IdctPass(coefficients.data() + column, 8, result);
-        for (int row = 0; row < 8; ++row)
-            workspace[static_cast<std::size_t>(row * 8 + column)] = Descale(result[row], kConstBits - kPass1Bits);
-    }
-    for (int row = 0; row < 8; ++row) {
-        Wrapping result[8];
-        IdctPass(workspace.data() + row * 8, 1, result);
-        for (int column = 0; column < 8; ++column)
-            out[row * stride + column] = Clamp(Descale(result[column], kConstBits + kPass1Bits + 3) + 128);
-    }
-}
-
-// YCbCr to RGB in 16-bit fixed point, rounded as the reference decoder rounds.
-struct ColourTerms {
-    std::int32_t red, greenFromCb, greenFromCr, blue;
-};
-
-ColourTerms ColourTermsOf(int cb, int cr)
-{
-    constexpr int kScaleBits = 16;
-    constexpr std::int32_t kHalf = 1 << (kScaleBits - 1);
-    const auto fix = [](double x) { return static_cast<std::int32_t>(x * (1 << kScaleBits) + 0.5); };
-    const std::int32_t b = cb - 128;
-    const std::int32_t r = cr - 128;
-    return {(fix(1.40200) * r + kHalf) >> kScaleBits, -fix(0.34414) * b + kHalf, -fix(0.71414) * r,
-            (fix(1.77200) * b + kHalf) >> kScaleBits};
-}
-
-class Decoder {
-public:
-    Decoder(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor) : reader_(data), rowsFor_(rowsFor) {}
-
-    void Decode()
-    {
-        if (reader_.Byte() != 0xFF || reader_.Byte() != 0xD8)
-            Fail();
-        for (;;) {
-            int marker = NextMarker();
-            if (marker == 0xD9)
-                break;
-            const std::size_t start = reader_.Position();
-            const int length = reader_.Word();
-            if (length < 2)
-                Fail();
-            switch (marker) {
-            case 0xC0:
-            case 0xC1: ReadFrame(); break;
-            case 0xC4: ReadHuffmanTables(start + static_cast<std::size_t>(length)); break;
-            case 0xDB: ReadQuantTables(start + static_cast<std::size_t>(length)); break;
-            case 0xDD: restartInterval_ = reader_.Word(); break;
-            case 0xDA:
-                ReadScan();
-                continue;
-            default:
-                if (marker >= 0xC2 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-                    Fail(); // progressive, lossless or arithmetic coding
-                break;
-            }
-            reader_.Seek(start + static_cast<std::size_t>(length));
-        }
-        if (!scanned_)
-            Fail();
-    }
-
-private:
     int NextMarker()
     {
-        if (reader_.Byte() != 0xFF)
-            Fail();
-        int marker = reader_.Byte();
+        if (Byte() != 0xFF)
+            FailJpeg();
+        int marker = Byte();
         while (marker == 0xFF)
-            marker = reader_.Byte();
+            marker = Byte();
         return marker;
     }
-
-    void ReadFrame()
+    bool SegmentStartsWith(std::size_t end, std::string_view text) const
     {
-        if (!components_.empty() || reader_.Byte() != 8) // one frame a picture
-            Fail();
-        height_ = reader_.Word();
-        width_ = reader_.Word();
-        const int count = reader_.Byte();
-        if (width_ <= 0 || height_ <= 0 || width_ > kLargestSide || height_ > kLargestSide || (count != 1 && count != 3))
-            Fail();
-        components_.resize(static_cast<std::size_t>(count));
-        for (Component& component : components_) {
-            component.id = reader_.Byte();
-            const int sampling = reader_.Byte();
-            component.quantTable = reader_.Byte();
-            if ((count == 3 && sampling != 0x11) || component.quantTable > 3)
-                Fail();
+        return end - position_ >= text.size() && std::equal(text.begin(), text.end(), data_.begin() + static_cast<std::ptrdiff_t>(position_));
+    }
+    // Where the entropy-coded data that starts at position_ ends: the next marker, or the end.
+    std::size_t MarkerAfter(std::size_t from) const
+    {
+        for (std::size_t at = from; at + 1 < data_.size(); ++at)
+            if (data_[at] == 0xFF && data_[at + 1] != 0x00)
+                return at;
+        return data_.size();
+    }
+
+    void ReadAdobe(std::size_t end)
+    {
+        if (SegmentStartsWith(end, "Adobe") && end - position_ >= 12) {
+            adobe_ = true;
+            adobeTransform_ = data_[position_ + 11];
         }
-        blocksWide_ = (width_ + 7) / 8;
-        blocksHigh_ = (height_ + 7) / 8;
+    }
+
+    void ReadFrame(bool progressive)
+    {
+        if (!components_.empty()) // one frame a picture: the rows are asked for at the first
+            FailJpeg();
+        progressive_ = progressive;
+        const int precision = Byte();
+        height_ = Word();
+        width_ = Word();
+        const int count = Byte();
+        if (precision != 8)
+            Refuse(L"a JPEG of " + std::to_wstring(precision) + L"-bit samples");
+        if (count == 4)
+            Refuse(L"a four-colour (CMYK) JPEG");
+        if (width_ <= 0 || height_ <= 0 || (count != 1 && count != 3))
+            FailJpeg();
+        if (width_ > kLargestSide || height_ > kLargestSide)
+            Refuse(L"a JPEG larger than " + std::to_wstring(kLargestSide) + L" pixels a side");
+        components_.resize(static_cast<std::size_t>(count));
+        for (auto component = components_.begin(); component != components_.end(); ++component) {
+            component->id = Byte();
+            const int sampling = Byte();
+            component->across = sampling >> 4;
+            component->down = sampling & 0x0F;
+            component->quantTable = Byte();
+            const int id = component->id;
+            if (component->across < 1 || component->across > 4 || component->down < 1 || component->down > 4 ||
+                component->quantTable > 3 || std::any_of(components_.begin(), component, [id](const Component& c) { return c.id == id; }))
+                FailJpeg();
+            mostAcross_ = std::max(mostAcross_, component->across);
+            mostDown_ = std::max(mostDown_, component->down);
+        }
+        unitsWide_ = (width_ + 8 * mostAcross_ - 1) / (8 * mostAcross_);
+        unitsHigh_ = (height_ + 8 * mostDown_ - 1) / (8 * mostDown_);
+        for (Component& component : components_) {
+            if (mostAcross_ % component.across || mostDown_ % component.down)
+                Refuse(L"a JPEG with fractional colour sampling");
+            component.width = (width_ * component.across + mostAcross_ - 1) / mostAcross_;
+            component.height = (height_ * component.down + mostDown_ - 1) / mostDown_;
+            component.blocksWide = (component.width + 7) / 8;
+            component.blocksHigh = (component.height + 7) / 8;
+            component.unitBlocksWide = unitsWide_ * component.across;
+            component.unitBlocksHigh = unitsHigh_ * component.down;
+            component.stride = component.unitBlocksWide * 8;
+            component.ringRows = 3 * 8 * component.down;
+            component.samples.resize(static_cast<std::size_t>(component.stride) * static_cast<std::size_t>(component.ringRows));
+            component.upsampling = UpsamplingOf(component);
+            if (component.upsampling != Upsampling::None)
+                component.fullRow.resize(static_cast<std::size_t>(unitsWide_) * 8 * static_cast<std::size_t>(mostAcross_));
+        }
         rows_ = rowsFor_(width_, height_);
+    }
+
+    // As libjpeg chooses by default: triangle-weighted for factors of two (across only where
+    // there are more than two samples), repeated samples for the rest.
+    Upsampling UpsamplingOf(const Component& component) const
+    {
+        const int across = mostAcross_ / component.across;
+        const int down = mostDown_ / component.down;
+        if (across == 1 && down == 1)
+            return Upsampling::None;
+        if (across == 2 && down == 1 && component.width > 2)
+            return Upsampling::TwiceAsWide;
+        if (across == 2 && down == 2 && component.width > 2)
+            return Upsampling::TwiceBothWays;
+        if (across == 1 && down == 2)
+            return Upsampling::TwiceAsHigh;
+        return Upsampling::Repeating;
     }
 
     void ReadHuffmanTables(std::size_t end)
     {
-        while (reader_.Position() < end) {
-            const int info = reader_.Byte();
+        while (position_ < end) {
+            const int info = Byte();
             if ((info & 0x0F) > 3 || (info >> 4) > 1)
-                Fail();
-            HuffmanTable& table = (info >> 4 ? acTables_ : dcTables_)[static_cast<std::size_t>(info & 0x0F)];
-            std::array<int, 17> counts{};
-            int total = 0;
-            for (int length = 1; length <= 16; ++length)
-                total += counts[length] = reader_.Byte();
-            if (total > 256)
-                Fail();
-            for (int i = 0; i < total; ++i)
-                table.values[static_cast<std::size_t>(i)] = reader_.Byte();
-            int code = 0;
-            int index = 0;
-            for (int length = 1; length <= 16; ++length) {
-                table.firstIndex[length] = index;
-                table.minCode[length] = code;
-                code += counts[length];
-                index += counts[length];
-                // The codes of a length must fit its code space, or the lookup below overruns.
-                if (code > 1 << length)
-                    Fail();
-                table.maxCode[length] = counts[length] ? code - 1 : -1;
-                code <<= 1;
-            }
-            table.lookup.fill(0);
-            for (int length = 1; length <= kLookupBits; ++length)
-                for (int c = table.minCode[length]; c <= table.maxCode[length]; ++c) {
-                    const int value = table.values[static_cast<std::size_t>(table.firstIndex[length] + c - table.minCode[length])];
-                    const int first = c << (kLookupBits - length);
-                    for (int fill = 0; fill < 1 << (kLookupBits - length); ++fill)
-                        table.lookup[static_cast<std::size_t>(first + fill)] = static_cast<std::uint16_t>(length << 8 | value);
-                }
-            table.defined = true;
+                FailJpeg();
+            std::array<std::uint8_t, 16> counts{};
+            std::size_t total = 0;
+            for (std::uint8_t& count : counts)
+                total += count = Byte();
+            if (total > end - position_)
+                FailJpeg();
+            (info >> 4 ? acTables_ : dcTables_)[static_cast<std::size_t>(info & 0x0F)].Define(counts, data_.subspan(position_, total));
+            position_ += total;
         }
     }
 
     void ReadQuantTables(std::size_t end)
     {
-        while (reader_.Position() < end) {
-            const int info = reader_.Byte();
+        while (position_ < end) {
+            const int info = Byte();
             if ((info & 0x0F) > 3 || (info >> 4) > 1)
-                Fail();
+                FailJpeg();
             auto& table = quantTables_[static_cast<std::size_t>(info & 0x0F)];
-            for (int i = 0; i < 64; ++i)
-                table[kZigZag[static_cast<std::size_t>(i)]] = static_cast<std::uint16_t>(info >> 4 ? reader_.Word() : reader_.Byte());
+            for (std::uint8_t natural : kZigZag)
+                table[natural] = static_cast<std::uint16_t>(info >> 4 ? Word() : Byte());
         }
     }
 
     void ReadScan()
     {
-        if (components_.empty())
-            Fail();
-        const int count = reader_.Byte();
-        if (count != static_cast<int>(components_.size()))
-            Fail(); // only pictures whose one scan carries every component are decoded
+        if (components_.empty() || (scanned_ && components_.front().coefficients.empty()))
+            FailJpeg(); // no frame, or a scan after the one that held the whole picture
+        Scan scan;
+        const int count = Byte();
+        if (count < 1 || count > static_cast<int>(components_.size()))
+            FailJpeg();
+        int unitBlocks = 0;
         for (int i = 0; i < count; ++i) {
-            const int id = reader_.Byte();
-            const int tables = reader_.Byte();
-            Component* component = nullptr;
-            for (Component& candidate : components_)
-                if (candidate.id == id)
-                    component = &candidate;
-            if (!component || (tables >> 4) > 3 || (tables & 0x0F) > 3)
-                Fail();
+            const int id = Byte();
+            const int tables = Byte();
+            const auto component = std::find_if(components_.begin(), components_.end(), [id](const Component& c) { return c.id == id; });
+            if (component == components_.end() || std::find(scan.components.begin(), scan.components.end(), &*component) != scan.components.end() ||
+                (tables >> 4) > 3 || (tables & 0x0F) > 3)
+                FailJpeg();
             component->dcTable = tables >> 4;
             component->acTable = tables & 0x0F;
+            scan.components.push_back(&*component);
+            unitBlocks += component->across * component->down;
         }
-        reader_.Byte();
-        reader_.Byte();
-        reader_.Byte();
+        scan.first = Byte();
+        scan.last = Byte();
+        const int approximation = Byte();
+        scan.high = approximation >> 4;
+        scan.low = approximation & 0x0F;
+        if (count > 1 && unitBlocks > kLargestUnit)
+            FailJpeg();
+        if (progressive_) {
+            const bool dc = scan.first == 0;
+            if ((dc && scan.last != 0) || (!dc && (scan.last < scan.first || scan.last > 63 || count != 1)) ||
+                (scan.high != 0 && scan.low != scan.high - 1) || scan.low > 13)
+                FailJpeg();
+        }
 
-        const int units = blocksWide_ * blocksHigh_;
-        for (int unit = 0; unit < units; ++unit) {
-            if (restartInterval_ > 0 && unit > 0 && unit % restartInterval_ == 0)
-                Restart();
-            const int row = unit / blocksWide_;
-            const int column = unit % blocksWide_;
-            for (Component& component : components_)
-                DecodeBlock(component);
-            WriteUnit(row, column);
-        }
-        reader_.DropBits();
-        SkipToMarker();
+        const bool wholePicture = !progressive_ && !scanned_ && count == static_cast<int>(components_.size());
+        if (!wholePicture && components_.front().coefficients.empty())
+            KeepCoefficients();
         scanned_ = true;
-    }
-
-    void Restart()
-    {
-        reader_.DropBits();
-        SkipToMarker();
-        const int marker = NextMarker();
-        if (marker < 0xD0 || marker > 0xD7)
-            Fail();
-        for (Component& component : components_)
-            component.dcPredictor = 0;
-    }
-
-    void SkipToMarker()
-    {
-        while (!reader_.AtEnd()) {
-            const std::size_t at = reader_.Position();
-            if (reader_.Byte() == 0xFF && !reader_.AtEnd()) {
-                const std::uint8_t next = reader_.Byte();
-                if (next != 0x00) {
-                    reader_.Seek(at);
-                    return;
-                }
+        bits_.emplace(data_, position_);
+        for (Component* component : scan.components)
+            component->dcPredictor = 0;
+        endOfBands_ = 0;
+        restartsLeft_ = restartInterval_;
+        if (wholePicture) {
+            for (int unitRow = 0; unitRow < unitsHigh_; ++unitRow) {
+                DecodeUnitRow(scan, unitRow, [this](Component& component, int row, int column) {
+                    Block coefficients{};
+                    if (DecodeBlock(component, coefficients))
+                        InverseDct(coefficients.data(), quantTables_[static_cast<std::size_t>(component.quantTable)].data(),
+                                   component.BlockSamples(row, column), component.stride);
+                    else
+                        InverseDctOfDc(coefficients[0], quantTables_[static_cast<std::size_t>(component.quantTable)][0],
+                                       component.BlockSamples(row, column), component.stride);
+                });
+                if (unitRow > 0)
+                    OutputUnitRow(unitRow - 1);
             }
+            OutputUnitRow(unitsHigh_ - 1);
+        } else {
+            for (int unitRow = 0; unitRow < unitsHigh_; ++unitRow)
+                DecodeUnitRow(scan, unitRow, [this, &scan](Component& component, int row, int column) {
+                    DecodeInto(scan, component, component.Coefficients(row, column));
+                });
+        }
+        position_ = MarkerAfter(bits_->Position());
+    }
+
+    void KeepCoefficients()
+    {
+        try {
+            for (Component& component : components_)
+                component.coefficients.resize(static_cast<std::size_t>(component.unitBlocksWide) *
+                                              static_cast<std::size_t>(component.unitBlocksHigh));
+        } catch (const std::bad_alloc&) {
+            Refuse(L"a JPEG too large for the memory at hand");
         }
     }
 
-    void DecodeBlock(Component& component)
+    // The blocks of one row of units, each given to `block` with its component, block row and
+    // column. A scan of one component covers the blocks that hold its samples, one at a time; a
+    // scan of several covers whole units.
+    template <typename BlockHandler>
+    void DecodeUnitRow(const Scan& scan, int unitRow, const BlockHandler& block)
     {
-        const auto& quant = quantTables_[static_cast<std::size_t>(component.quantTable)];
-        std::array<Wrapping, 64> coefficients{};
-        component.dcPredictor += ReceiveExtended(reader_, DecodeSymbol(reader_, dcTables_[static_cast<std::size_t>(component.dcTable)]));
-        coefficients[0] = component.dcPredictor * quant[0];
-        bool hasAc = false;
+        if (scan.components.size() == 1) {
+            Component& component = *scan.components.front();
+            const int lastRow = std::min((unitRow + 1) * component.down, component.blocksHigh);
+            for (int row = unitRow * component.down; row < lastRow; ++row)
+                for (int column = 0; column < component.blocksWide; ++column) {
+                    CountRestart(scan);
+                    block(component, row, column);
+                }
+            return;
+        }
+        for (int unit = 0; unit < unitsWide_; ++unit) {
+            CountRestart(scan);
+            for (Component* component : scan.components)
+                for (int y = 0; y < component->down; ++y)
+                    for (int x = 0; x < component->across; ++x)
+                        block(*component, unitRow * component->down + y, unit * component->across + x);
+        }
+    }
+
+    void CountRestart(const Scan& scan)
+    {
+        if (restartInterval_ == 0)
+            return;
+        if (restartsLeft_ == 0) {
+            std::size_t at = MarkerAfter(bits_->Position()) + 1;
+            while (at < data_.size() && data_[at] == 0xFF)
+                ++at;
+            if (at >= data_.size() || data_[at] < 0xD0 || data_[at] > 0xD7)
+                FailJpeg();
+            bits_.emplace(data_, at + 1);
+            for (Component* component : scan.components)
+                component->dcPredictor = 0;
+            endOfBands_ = 0;
+            restartsLeft_ = restartInterval_;
+        }
+        --restartsLeft_;
+    }
+
+    int DcDifference(const Component& component)
+    {
+        const int size = dcTables_[static_cast<std::size_t>(component.dcTable)].Symbol(*bits_);
+        if (size > 16)
+            FailJpeg();
+        return size ? bits_->Extended(size) : 0;
+    }
+
+    // A whole block of a sequential scan; tells whether it has any AC coefficient.
+    bool DecodeBlock(Component& component, Block& coefficients)
+    {
+        JpegBits& bits = *bits_;
+        component.dcPredictor = static_cast<std::int16_t>(component.dcPredictor + DcDifference(component));
+        coefficients[0] = static_cast<std::int16_t>(component.dcPredictor);
+        const JpegHuffmanTable& table = acTables_[static_cast<std::size_t>(component.acTable)];
+        bool any = false;
         for (int k = 1; k < 64;) {
-            const int symbol = DecodeSymbol(reader_, acTables_[static_cast<std::size_t>(component.acTable)]);
+            if (const std::int32_t entry = table.ShortCoefficient(bits)) {
+                k += (entry >> 8) & 0xFF;
+                bits.Skip(entry & 0xFF);
+                if (k > 63)
+                    FailJpeg();
+                coefficients[kZigZag[static_cast<std::size_t>(k++)]] = static_cast<std::int16_t>(entry >> 16);
+                any = true;
+                continue;
+            }
+            const int symbol = table.Symbol(bits);
             const int run = symbol >> 4;
             const int size = symbol & 0x0F;
             if (size == 0) {
@@ -460,58 +442,202 @@ private:
             }
             k += run;
             if (k > 63)
-                Fail();
-            const int natural = kZigZag[static_cast<std::size_t>(k)];
-            coefficients[static_cast<std::size_t>(natural)] = Wrapping(ReceiveExtended(reader_, size)) * quant[static_cast<std::size_t>(natural)];
-            hasAc = true;
-            ++k;
+                FailJpeg();
+            coefficients[kZigZag[static_cast<std::size_t>(k++)]] = static_cast<std::int16_t>(bits.Extended(size));
+            any = true;
         }
-        if (hasAc) {
-            InverseDct(coefficients, component.block.data(), 8);
+        return any;
+    }
+
+    void DecodeInto(const Scan& scan, Component& component, Block& coefficients)
+    {
+        if (!progressive_) {
+            coefficients = Block{};
+            DecodeBlock(component, coefficients);
+        } else if (scan.first == 0) {
+            if (scan.high == 0) {
+                component.dcPredictor = static_cast<std::int16_t>(component.dcPredictor + DcDifference(component));
+                coefficients[0] = static_cast<std::int16_t>(component.dcPredictor * (1 << scan.low));
+            } else if (bits_->Bit()) {
+                coefficients[0] = static_cast<std::int16_t>(coefficients[0] | 1 << scan.low);
+            }
+        } else if (scan.high == 0) {
+            DecodeFirstBands(scan, component, coefficients);
+        } else {
+            RefineBands(scan, component, coefficients);
+        }
+    }
+
+    // A progressive scan's first bits of AC coefficients first..last; a run of blocks with none
+    // left (an end-of-band run) may cover many blocks.
+    void DecodeFirstBands(const Scan& scan, const Component& component, Block& coefficients)
+    {
+        if (endOfBands_ > 0) {
+            --endOfBands_;
             return;
         }
-        // A flat block: both passes of the transform reduce to one rounding of the DC term.
-        const Wrapping dc = coefficients[0] * (1 << (kConstBits + kPass1Bits));
-        component.block.fill(Clamp(Descale(dc, kConstBits + kPass1Bits + 3) + 128));
-    }
-
-    // The unit's pixels that lie inside the picture, as blue, green and red bytes.
-    void WriteUnit(int row, int column) const
-    {
-        const int top = row * 8;
-        const int left = column * 8;
-        const int height = std::min(8, height_ - top);
-        const int width = std::min(8, width_ - left);
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* out = rows_.top + (top + y) * rows_.stride + left * 3;
-            for (int x = 0; x < width; ++x, out += 3) {
-                const std::size_t at = static_cast<std::size_t>(y * 8 + x);
-                if (components_.size() == 1) {
-                    out[0] = out[1] = out[2] = components_[0].block[at];
-                    continue;
+        const JpegHuffmanTable& table = acTables_[static_cast<std::size_t>(component.acTable)];
+        for (int k = scan.first; k <= scan.last;) {
+            const int symbol = table.Symbol(*bits_);
+            const int run = symbol >> 4;
+            const int size = symbol & 0x0F;
+            if (size == 0) {
+                if (run < 15) {
+                    endOfBands_ = (1 << run) - 1 + (run ? bits_->Bits(run) : 0);
+                    return;
                 }
-                const std::int32_t luma = components_[0].block[at];
-                const ColourTerms terms = ColourTermsOf(components_[1].block[at], components_[2].block[at]);
-                out[0] = Clamp(luma + terms.blue);
-                out[1] = Clamp(luma + ((terms.greenFromCb + terms.greenFromCr) >> 16));
-                out[2] = Clamp(luma + terms.red);
+                k += 16;
+                continue;
             }
+            k += run;
+            if (k > scan.last)
+                FailJpeg();
+            coefficients[kZigZag[static_cast<std::size_t>(k++)]] = static_cast<std::int16_t>(bits_->Extended(size) * (1 << scan.low));
         }
     }
 
-    Reader reader_;
+    // A progressive scan's next bit of AC coefficients first..last: one bit for each coefficient
+    // already known, and the new ones with their sign, as in libjpeg.
+    void RefineBands(const Scan& scan, const Component& component, Block& coefficients)
+    {
+        const int plus = 1 << scan.low;
+        const int minus = -plus;
+        const auto refine = [&](std::int16_t& coefficient) {
+            if (bits_->Bit() && (coefficient & plus) == 0)
+                coefficient = static_cast<std::int16_t>(coefficient + (coefficient >= 0 ? plus : minus));
+        };
+        int k = scan.first;
+        if (endOfBands_ == 0) {
+            const JpegHuffmanTable& table = acTables_[static_cast<std::size_t>(component.acTable)];
+            for (; k <= scan.last; ++k) {
+                const int symbol = table.Symbol(*bits_);
+                int run = symbol >> 4;
+                const int size = symbol & 0x0F;
+                int value = 0;
+                if (size != 0) {
+                    if (size != 1)
+                        FailJpeg();
+                    value = bits_->Bit() ? plus : minus;
+                } else if (run != 15) {
+                    endOfBands_ = (1 << run) + (run ? bits_->Bits(run) : 0);
+                    break;
+                }
+                // Past run zero coefficients, refining the known ones on the way, to the new one's place.
+                for (; k <= scan.last; ++k) {
+                    std::int16_t& coefficient = coefficients[kZigZag[static_cast<std::size_t>(k)]];
+                    if (coefficient != 0)
+                        refine(coefficient);
+                    else if (--run < 0)
+                        break;
+                }
+                if (value != 0) {
+                    if (k > scan.last)
+                        FailJpeg();
+                    coefficients[kZigZag[static_cast<std::size_t>(k)]] = static_cast<std::int16_t>(value);
+                }
+            }
+        }
+        if (endOfBands_ > 0) {
+            for (; k <= scan.last; ++k) {
+                std::int16_t& coefficient = coefficients[kZigZag[static_cast<std::size_t>(k)]];
+                if (coefficient != 0)
+                    refine(coefficient);
+            }
+            --endOfBands_;
+        }
+    }
+
+    void OutputFromCoefficients()
+    {
+        for (int unitRow = 0; unitRow < unitsHigh_; ++unitRow) {
+            for (Component& component : components_) {
+                const auto& quant = quantTables_[static_cast<std::size_t>(component.quantTable)];
+                for (int row = unitRow * component.down; row < (unitRow + 1) * component.down; ++row)
+                    for (int column = 0; column < component.unitBlocksWide; ++column)
+                        InverseDct(component.Coefficients(row, column).data(), quant.data(), component.BlockSamples(row, column),
+                                   component.stride);
+            }
+            if (unitRow > 0)
+                OutputUnitRow(unitRow - 1);
+        }
+        OutputUnitRow(unitsHigh_ - 1);
+    }
+
+    // The picture's rows of one row of units, from the samples of that unit row and its neighbours.
+    void OutputUnitRow(int unitRow)
+    {
+        const int last = std::min(height_, (unitRow + 1) * 8 * mostDown_);
+        for (int y = unitRow * 8 * mostDown_; y < last; ++y) {
+            std::array<const std::uint8_t*, 3> rows{};
+            for (std::size_t i = 0; i < components_.size(); ++i)
+                rows[i] = FullRow(components_[i], y);
+            std::uint8_t* out = rows_.top + y * rows_.stride;
+            if (components_.size() == 1)
+                GreyToBgr(rows[0], width_, out);
+            else if (IsRgb())
+                RgbToBgr(rows[0], rows[1], rows[2], width_, out);
+            else
+                YCbCrToBgr(rows[0], rows[1], rows[2], width_, out);
+        }
+    }
+
+    const std::uint8_t* FullRow(Component& component, int y)
+    {
+        const int down = mostDown_ / component.down;
+        const int row = y / down;
+        const bool lower = y % 2 != 0;
+        switch (component.upsampling) {
+        case Upsampling::None: return component.SampleRow(y);
+        case Upsampling::TwiceAsWide: UpsampleTwiceAsWide(component.SampleRow(y), component.width, component.fullRow.data()); break;
+        case Upsampling::TwiceAsHigh:
+            UpsampleTwiceAsHigh(component.SampleRow(row), component.SampleRow(lower ? row + 1 : row - 1), component.width, lower,
+                                component.fullRow.data());
+            break;
+        case Upsampling::TwiceBothWays:
+            UpsampleTwiceBothWays(component.SampleRow(row), component.SampleRow(lower ? row + 1 : row - 1), component.width,
+                                  component.fullRow.data());
+            break;
+        case Upsampling::Repeating:
+            UpsampleByRepeating(component.SampleRow(row), mostAcross_ / component.across, width_, component.fullRow.data());
+            break;
+        }
+        return component.fullRow.data();
+    }
+
+    // As libjpeg decides: a JFIF picture is YCbCr; otherwise Adobe's segment says, or else
+    // components named R, G and B.
+    bool IsRgb() const
+    {
+        if (jfif_)
+            return false;
+        if (adobe_)
+            return adobeTransform_ == 0;
+        return components_[0].id == 'R' && components_[1].id == 'G' && components_[2].id == 'B';
+    }
+
+    std::span<const std::uint8_t> data_;
+    std::size_t position_ = 0;
     const TPixelRowsFor& rowsFor_;
     TPixelRows rows_{};
     int width_ = 0;
     int height_ = 0;
-    int blocksWide_ = 0;
-    int blocksHigh_ = 0;
+    bool progressive_ = false;
+    bool jfif_ = false;
+    bool adobe_ = false;
+    int adobeTransform_ = 0;
+    int mostAcross_ = 1;
+    int mostDown_ = 1;
+    int unitsWide_ = 0;
+    int unitsHigh_ = 0;
     int restartInterval_ = 0;
+    int restartsLeft_ = 0;
+    int endOfBands_ = 0;
     bool scanned_ = false;
     std::vector<Component> components_;
     std::array<std::array<std::uint16_t, 64>, 4> quantTables_{};
-    std::array<HuffmanTable, 4> dcTables_{};
-    std::array<HuffmanTable, 4> acTables_{};
+    std::array<JpegHuffmanTable, 4> dcTables_{};
+    std::array<JpegHuffmanTable, 4> acTables_{};
+    std::optional<JpegBits> bits_;
 };
 
 } // namespace

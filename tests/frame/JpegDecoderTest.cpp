@@ -1,11 +1,13 @@
 #include "frame/JpegDecoderTest.h"
 
 #include "frame/Exception.h"
+#include "support/Raises.h"
 #include "support/TestName.h"
 #include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -37,24 +39,37 @@ ReferencePicture ReadNetpbm(const std::string& name)
 
 class JpegDecoderTest : public testing::TestWithParam<const char*> {};
 
-TEST_P(JpegDecoderTest, MatchesTheReferenceDecoderWithinTwoLevels)
+// Every kind of picture that the reference pictures hold, against libjpeg's decoding of it.
+TEST_P(JpegDecoderTest, MatchesTheReferenceDecoder)
 {
     ASSERT_FALSE(PictureTests().folder.empty()) << "no picture folder given";
     const std::string name = GetParam();
-    const ReferencePicture reference = ReadNetpbm(name + (name == "grey" ? ".pgm" : ".ppm"));
+    const ReferencePicture reference = ReadNetpbm(name + (name.starts_with("grey") ? ".pgm" : ".ppm"));
     const DecodedPicture decoded = Decode(PictureBytes(name + ".jpg"));
     ASSERT_EQ(decoded.width, reference.width);
     ASSERT_EQ(decoded.height, reference.height);
     int largest = 0;
+    double sum = 0;
     for (int y = 0; y < decoded.height; ++y)
-        for (int x = 0; x < decoded.width; ++x)
-            largest = std::max(largest, LargestChannelDifference(decoded.Pixel(x, y),
-                                                                 reference.pixels[static_cast<std::size_t>(y) * reference.width + x]));
-    EXPECT_LE(largest, 2);
+        for (int x = 0; x < decoded.width; ++x) {
+            const std::uint32_t ours = decoded.Pixel(x, y);
+            const std::uint32_t theirs = reference.pixels[static_cast<std::size_t>(y) * reference.width + x];
+            largest = std::max(largest, LargestChannelDifference(ours, theirs));
+            for (int shift : {0, 8, 16})
+                sum += std::abs(static_cast<int>((ours >> shift) & 0xFF) - static_cast<int>((theirs >> shift) & 0xFF));
+        }
+    const double mean = sum / (3.0 * decoded.width * decoded.height);
+    EXPECT_LE(mean, 1.5) << "largest difference " << largest;
+    EXPECT_LE(largest, 2) << "mean difference " << mean;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, JpegDecoderTest,
-                         testing::Values("launcher", "restart", "optimized", "wide-tables", "grey", "block"),
+                         testing::Values("launcher", "launcher-cjpeg", "launcher-magick", "launcher-progressive",
+                                         "launcher-422", "launcher-restart", "restart", "optimized", "wide-tables",
+                                         "block", "sampled-440", "sampled-411", "sampled-311", "sampled-422-wide",
+                                         "sampled-mixed", "sampled-tiny", "sampled-narrow", "progressive-444",
+                                         "progressive-restart", "rgb", "separate-scans", "segments", "grey",
+                                         "grey-progressive"),
                          [](const auto& info) { return TestName(info.param); });
 
 TEST(JpegDecoder, TheLaunchersPictureIsAsTheWindowShowsIt)
@@ -65,12 +80,21 @@ TEST(JpegDecoder, TheLaunchersPictureIsAsTheWindowShowsIt)
     EXPECT_EQ(decoded.height, 225);
 }
 
+// The kinds that tools write but the decoder does not show say so; damaged data says it cannot be decoded.
 TEST(JpegDecoder, RefusesWhatItCannotDecodeWithAnError)
 {
     ASSERT_FALSE(PictureTests().folder.empty()) << "no picture folder given";
-    for (const char* name : {"refused-progressive.jpg", "refused-subsampled.jpg", "refused-truncated.jpg",
-                             "refused-markers.jpg"})
-        EXPECT_THROW(Decode(PictureBytes(name)), Exception) << name;
+    const struct {
+        const char* name;
+        const wchar_t* message;
+    } refused[] = {
+        {"refused-arithmetic.jpg", L"The picture is an arithmetic-coded JPEG and cannot be shown"},
+        {"refused-cmyk.jpg", L"The picture is a four-colour (CMYK) JPEG and cannot be shown"},
+        {"refused-truncated.jpg", L"The picture cannot be decoded"},
+        {"refused-markers.jpg", L"The picture cannot be decoded"},
+    };
+    for (const auto& picture : refused)
+        EXPECT_EQ(MessageRaisedBy<Exception>([&] { Decode(PictureBytes(picture.name)); }), picture.message) << picture.name;
     EXPECT_THROW(Decode({}), Exception);
     const std::vector<std::uint8_t> header = PictureBytes("launcher.jpg");
     for (size_t length = 0; length < 700; length += 7)

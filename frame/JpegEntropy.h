@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// The entropy-coded side of a JPEG picture: its bit stream and its Huffman tables. Inline, so
+// that the decoder's block loops keep the bit buffer in registers.
+
+// Raised (as Exception) for data that cannot be a picture.
+[[noreturn]] void FailJpeg();
+
+// Entropy-coded bits, most significant first, read a byte at a time into a buffer as wide as a
+// register: a stuffed 0xFF00 is one 0xFF byte; at a marker or the end of the data the stream reads
+// as zeros and stays there.
+class JpegBits {
+public:
+    using Buffer = std::size_t;
+    static constexpr int kBufferBits = sizeof(Buffer) * 8;
+    // The most that one Peek may ask for, and what a refill always leaves at least.
+    static constexpr int kLongestRead = 16;
+
+    JpegBits(std::span<const std::uint8_t> data, std::size_t position) : data_(data), position_(position) {}
+
+    // Where the bytes not yet taken into the buffer start.
+    std::size_t Position() const { return position_; }
+
+    int Peek(int count)
+    {
+        if (count_ < count)
+            Refill();
+        return static_cast<int>(buffer_ >> (kBufferBits - count));
+    }
+    void Skip(int count)
+    {
+        buffer_ <<= count;
+        count_ -= count;
+    }
+    int Bits(int count)
+    {
+        const int value = Peek(count);
+        Skip(count);
+        return value;
+    }
+    int Bit() { return Bits(1); }
+
+    // A coefficient of `size` bits (1 to 16): the upper half of the range is positive, the lower negative.
+    int Extended(int size)
+    {
+        const int value = Bits(size);
+        return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+    }
+
+private:
+    void Refill()
+    {
+        while (count_ <= kBufferBits - 8) {
+            Buffer next = 0;
+            if (position_ < data_.size()) {
+                next = data_[position_];
+                if (next != 0xFF)
+                    ++position_;
+                else if (position_ + 1 < data_.size() && data_[position_ + 1] == 0x00)
+                    position_ += 2;
+                else
+                    next = 0; // a marker: stay before it
+            }
+            buffer_ |= next << (kBufferBits - 8 - count_);
+            count_ += 8;
+        }
+    }
+
+    std::span<const std::uint8_t> data_;
+    std::size_t position_;
+    Buffer buffer_ = 0;
+    int count_ = 0;
+};
+
+class JpegHuffmanTable {
+public:
+    static constexpr int kLookupBits = 10;
+
+    bool Defined() const { return defined_; }
+
+    // counts[n]: how many codes have n + 1 bits; values: their symbols, shortest codes first.
+    // Raises when the codes do not fit their code space.
+    void Define(std::span<const std::uint8_t, 16> counts, std::span<const std::uint8_t> values);
+
+    int Symbol(JpegBits& bits) const
+    {
+        const int entry = lookup_[static_cast<std::size_t>(bits.Peek(kLookupBits))];
+        if (entry) {
+            bits.Skip(entry >> 8);
+            return entry & 0xFF;
+        }
+        return LongSymbol(bits);
+    }
+
+    // An AC table's run and coefficient in one look-up where code and coefficient bits together
+    // are short enough: (value << 16 | run << 8 | bits), or 0 where the symbol must be read apart.
+    std::int32_t ShortCoefficient(JpegBits& bits) const
+    {
+        return coefficients_[static_cast<std::size_t>(bits.Peek(kLookupBits))];
+    }
+
+private:
+    int LongSymbol(JpegBits& bits) const;
+
+    bool defined_ = false;
+    // By the next kLookupBits bits, for codes no longer: length << 8 | symbol, else 0.
+    std::array<std::uint16_t, 1 << kLookupBits> lookup_{};
+    std::array<std::int32_t, 1 << kLookupBits> coefficients_{};
+    std::array<int, 18> maxCode_{}; // the largest code of each length, shifted to 16 bits, + 1
+    std::array<int, 17> offset_{};  // from a code of a length to its symbol's index
+    std::array<std::uint8_t, 256> values_{};
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+// One block's samples from its quantized coefficients (both in natural order, row by row), by the
+// accurate integer inverse DCT of the reference decoder (libjpeg's "islow"), so that the picture
+// matches what other programs show to the level. Writes 8 rows of 8 samples, `stride` apart.
+void InverseDct(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out, int stride);
+
+// The same for a block whose only non-zero coefficient is the DC term.
+void InverseDctOfDc(int coefficient, int quantization, std::uint8_t* out, int stride);
