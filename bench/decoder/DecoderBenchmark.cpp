@@ -1,0 +1,102 @@
+// Decodes each picture given, many times, with the launcher's decoder and with libjpeg-turbo,
+// both into rows of blue, green and red bytes, and prints the best time of each and their ratio:
+//   DecoderBenchmark RUNS PICTURE...
+#include "frame/Exception.h"
+#include "frame/JpegDecoder.h"
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadFile(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void DecodeOurs(const Bytes& jpeg, Bytes& rows)
+{
+    DecodeJpeg(jpeg, [&rows](int width, int height) {
+        const int stride = (width * 3 + 3) & ~3;
+        rows.resize(static_cast<std::size_t>(stride) * height);
+        return TPixelRows{rows.data(), stride};
+    });
+}
+
+// With libjpeg's defaults (the accurate integer transform, triangle-weighted upsampling), as djpeg decodes.
+void DecodeTheirs(const Bytes& jpeg, Bytes& rows)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), jpeg.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = (info.output_width * 3 + 3) & ~3u;
+    rows.resize(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rows.data() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+}
+
+template <typename Decode>
+double BestMilliseconds(int runs, const Bytes& jpeg, Decode decode)
+{
+    Bytes rows;
+    double best = 1e9;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        decode(jpeg, rows);
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: DecoderBenchmark RUNS PICTURE...\n");
+        return 2;
+    }
+    const int runs = std::atoi(argv[1]);
+    std::printf("best of %d runs, each picture decoded in turn by both\n", runs);
+    std::printf("%-28s %10s %14s %7s\n", "picture", "ours (ms)", "libjpeg (ms)", "ratio");
+    int status = 0;
+    for (int i = 2; i < argc; ++i) {
+        const Bytes jpeg = ReadFile(argv[i]);
+        try {
+            double ours = 1e9;
+            double theirs = 1e9;
+            // Alternating rounds, so that neither gains from a quieter moment of the machine.
+            for (int round = 0; round < 5; ++round) {
+                ours = std::min(ours, BestMilliseconds(runs / 5 + 1, jpeg, DecodeOurs));
+                theirs = std::min(theirs, BestMilliseconds(runs / 5 + 1, jpeg, DecodeTheirs));
+            }
+            const char* slash = std::strrchr(argv[i], '/');
+            const char* name = slash ? slash + 1 : argv[i];
+            std::printf("%-28s %10.3f %14.3f %7.2f\n", name, ours, theirs, ours / theirs);
+        } catch (const Exception& error) {
+            std::printf("%s: %s\n", argv[i], error.what());
+            status = 1;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Times the launcher's JPEG decoder against libjpeg-turbo's on the host, side by side in one run:
+# the window's picture, and the same picture saved by cjpeg as 4:2:0 and as progressive.
+#   bench/run-decoder-benchmark.sh [RUNS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/../tools/bootstrap.sh"
+folder=$here/../build/decoder-benchmark
+cmake -S "$here/decoder" -B "$folder" >/dev/null
+cmake --build "$folder" -j2 >/dev/null
+pictures=$folder/pictures
+mkdir -p "$pictures"
+cp "$here/../app/resources/picture.jpg" "$pictures/shipped.jpg"
+djpeg -ppm "$pictures/shipped.jpg" > "$pictures/source.ppm"
+cjpeg -sample 2x2 -quality 90 "$pictures/source.ppm" > "$pictures/sampled-420.jpg"
+cjpeg -progressive -quality 90 "$pictures/source.ppm" > "$pictures/progressive.jpg"
+"$folder/DecoderBenchmark" "${1:-300}" "$pictures/shipped.jpg" "$pictures/sampled-420.jpg" "$pictures/progressive.jpg"
