@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Decodes mutated copies of the window's picture (1 to 4 bytes changed in its first 700) with the
-# sanitized host build, half on each core: bench/run-decoder-mutations.sh [VARIANTS]
+# Decodes mutated copies of the window's picture, as it ships, as 4:2:0 and as progressive, with
+# the sanitized host build, half on each core: bench/run-decoder-mutations.sh [VARIANTS]
 # Every variant must decode or be refused with the decoder's error; a sanitizer stops the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -8,8 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$("$here/../tools/build-sanitized.sh")
 count=${1:-200000}
 folder=$(dirname "$program")/mutations
-mkdir -p "$folder"
-cp "$here/../app/resources/picture.jpg" "$folder/launcher.jpg"
+"$here/../tests/frame/make-reference-pictures.sh" "$folder" "$here/../app/resources/picture.jpg" >/dev/null 2>&1
 
 half=$((count / 2))
 start=$(date +%s)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -17,9 +18,12 @@
 namespace {
 
 // A kind of JPEG picture that encoders write but this decoder does not show.
-[[noreturn]] void Refuse(const std::wstring& kind)
+[[noreturn]] void Refuse(const wchar_t* kind)
 {
-    throw Exception(L"The picture is " + kind + L" and cannot be shown");
+    std::wstring message = L"The picture is ";
+    message += kind;
+    message += L" and cannot be shown";
+    throw Exception(std::move(message));
 }
 
 // The natural (row by row) place of each coefficient in zig-zag order.
@@ -43,8 +47,8 @@ struct Component {
     int across = 1; // sampling factors
     int down = 1;
     int quantTable = 0;
-    int dcTable = 0;
-    int acTable = 0;
+    const JpegHuffmanTable* dcTable = nullptr; // the current scan's
+    const JpegHuffmanTable* acTable = nullptr;
     int dcPredictor = 0;
     int width = 0; // samples that lie in the picture
     int height = 0;
@@ -55,11 +59,13 @@ struct Component {
     Upsampling upsampling = Upsampling::None;
     // Pictures of several scans: every block's coefficients until the last scan.
     std::vector<Block> coefficients;
-    // The samples of three unit rows, so that a row's neighbours above and below are at hand.
+    // The samples of one unit row, or of three where the upsampling blends rows with their
+    // neighbours above and below.
     std::vector<std::uint8_t> samples;
     int stride = 0;
     int ringRows = 0;
     std::vector<std::uint8_t> fullRow; // one upsampled row
+    std::vector<std::uint16_t> sums;   // the upsampling's scratch row
 
     std::uint8_t* SampleRow(int row)
     {
@@ -194,13 +200,13 @@ private:
         width_ = Word();
         const int count = Byte();
         if (precision != 8)
-            Refuse(L"a JPEG of " + std::to_wstring(precision) + L"-bit samples");
+            Refuse(precision == 12 ? L"a JPEG of 12-bit samples" : L"a JPEG of samples other than 8 bits");
         if (count == 4)
             Refuse(L"a four-colour (CMYK) JPEG");
         if (width_ <= 0 || height_ <= 0 || (count != 1 && count != 3))
             FailJpeg();
         if (width_ > kLargestSide || height_ > kLargestSide)
-            Refuse(L"a JPEG larger than " + std::to_wstring(kLargestSide) + L" pixels a side");
+            Refuse(L"a JPEG larger than 4096 pixels a side");
         components_.resize(static_cast<std::size_t>(count));
         for (auto component = components_.begin(); component != components_.end(); ++component) {
             component->id = Byte();
@@ -227,11 +233,17 @@ private:
             component.unitBlocksWide = unitsWide_ * component.across;
             component.unitBlocksHigh = unitsHigh_ * component.down;
             component.stride = component.unitBlocksWide * 8;
-            component.ringRows = 3 * 8 * component.down;
-            component.samples.resize(static_cast<std::size_t>(component.stride) * static_cast<std::size_t>(component.ringRows));
             component.upsampling = UpsamplingOf(component);
-            if (component.upsampling != Upsampling::None)
-                component.fullRow.resize(static_cast<std::size_t>(unitsWide_) * 8 * static_cast<std::size_t>(mostAcross_));
+            if (component.upsampling != Upsampling::None) {
+                component.fullRow.resize(static_cast<std::size_t>(unitsWide_) * 8 * static_cast<std::size_t>(mostAcross_) + kUpsamplingSlack);
+                component.sums.resize(static_cast<std::size_t>(component.width) + kUpsamplingSlack);
+            }
+            late_ = late_ || component.upsampling == Upsampling::TwiceAsHigh || component.upsampling == Upsampling::TwiceBothWays;
+        }
+        for (Component& component : components_) {
+            component.ringRows = (late_ ? 3 : 1) * 8 * component.down;
+            // The upsampling reads whole groups of samples, up to 16 bytes past a row's last.
+            component.samples.resize(static_cast<std::size_t>(component.stride) * static_cast<std::size_t>(component.ringRows) + 16);
         }
         rows_ = rowsFor_(width_, height_);
     }
@@ -265,7 +277,10 @@ private:
                 total += count = Byte();
             if (total > end - position_)
                 FailJpeg();
-            (info >> 4 ? acTables_ : dcTables_)[static_cast<std::size_t>(info & 0x0F)].Define(counts, data_.subspan(position_, total));
+            auto& table = (info >> 4 ? acTables_ : dcTables_)[static_cast<std::size_t>(info & 0x0F)];
+            if (!table)
+                table = std::make_unique<JpegHuffmanTable>();
+            table->Define(counts, data_.subspan(position_, total));
             position_ += total;
         }
     }
@@ -298,8 +313,8 @@ private:
             if (component == components_.end() || std::find(scan.components.begin(), scan.components.end(), &*component) != scan.components.end() ||
                 (tables >> 4) > 3 || (tables & 0x0F) > 3)
                 FailJpeg();
-            component->dcTable = tables >> 4;
-            component->acTable = tables & 0x0F;
+            component->dcTable = dcTables_[static_cast<std::size_t>(tables >> 4)].get();
+            component->acTable = acTables_[static_cast<std::size_t>(tables & 0x0F)].get();
             scan.components.push_back(&*component);
             unitBlocks += component->across * component->down;
         }
@@ -316,6 +331,12 @@ private:
                 (scan.high != 0 && scan.low != scan.high - 1) || scan.low > 13)
                 FailJpeg();
         }
+        // The tables that the scan reads must have been defined before it.
+        const bool readsDc = !progressive_ || (scan.first == 0 && scan.high == 0);
+        const bool readsAc = !progressive_ || scan.first > 0;
+        for (const Component* component : scan.components)
+            if ((readsDc && !component->dcTable) || (readsAc && !component->acTable))
+                FailJpeg();
 
         const bool wholePicture = !progressive_ && !scanned_ && count == static_cast<int>(components_.size());
         if (!wholePicture && components_.front().coefficients.empty())
@@ -337,10 +358,8 @@ private:
                         InverseDctOfDc(coefficients[0], quantTables_[static_cast<std::size_t>(component.quantTable)][0],
                                        component.BlockSamples(row, column), component.stride);
                 });
-                if (unitRow > 0)
-                    OutputUnitRow(unitRow - 1);
+                UnitRowDecoded(unitRow);
             }
-            OutputUnitRow(unitsHigh_ - 1);
         } else {
             for (int unitRow = 0; unitRow < unitsHigh_; ++unitRow)
                 DecodeUnitRow(scan, unitRow, [this, &scan](Component& component, int row, int column) {
@@ -407,27 +426,27 @@ private:
 
     int DcDifference(const Component& component)
     {
-        const int size = dcTables_[static_cast<std::size_t>(component.dcTable)].Symbol(*bits_);
+        const int size = component.dcTable->Symbol(*bits_);
         if (size > 16)
             FailJpeg();
         return size ? bits_->Extended(size) : 0;
     }
 
     // A whole block of a sequential scan; tells whether it has any AC coefficient.
-    bool DecodeBlock(Component& component, Block& coefficients)
+    [[gnu::noinline]] bool DecodeBlock(Component& component, Block& coefficients)
     {
         JpegBits& bits = *bits_;
         component.dcPredictor = static_cast<std::int16_t>(component.dcPredictor + DcDifference(component));
         coefficients[0] = static_cast<std::int16_t>(component.dcPredictor);
-        const JpegHuffmanTable& table = acTables_[static_cast<std::size_t>(component.acTable)];
+        const JpegHuffmanTable& table = *component.acTable;
         bool any = false;
         for (int k = 1; k < 64;) {
-            if (const std::int32_t entry = table.ShortCoefficient(bits)) {
-                k += (entry >> 8) & 0xFF;
-                bits.Skip(entry & 0xFF);
+            if (const int entry = table.ShortCoefficient(bits)) {
+                k += (entry >> 4) & 0x0F;
+                bits.Skip(entry & 0x0F);
                 if (k > 63)
                     FailJpeg();
-                coefficients[kZigZag[static_cast<std::size_t>(k++)]] = static_cast<std::int16_t>(entry >> 16);
+                coefficients[kZigZag[static_cast<std::size_t>(k++)]] = static_cast<std::int16_t>(entry >> 8);
                 any = true;
                 continue;
             }
@@ -470,13 +489,13 @@ private:
 
     // A progressive scan's first bits of AC coefficients first..last; a run of blocks with none
     // left (an end-of-band run) may cover many blocks.
-    void DecodeFirstBands(const Scan& scan, const Component& component, Block& coefficients)
+    [[gnu::noinline]] void DecodeFirstBands(const Scan& scan, const Component& component, Block& coefficients)
     {
         if (endOfBands_ > 0) {
             --endOfBands_;
             return;
         }
-        const JpegHuffmanTable& table = acTables_[static_cast<std::size_t>(component.acTable)];
+        const JpegHuffmanTable& table = *component.acTable;
         for (int k = scan.first; k <= scan.last;) {
             const int symbol = table.Symbol(*bits_);
             const int run = symbol >> 4;
@@ -498,7 +517,7 @@ private:
 
     // A progressive scan's next bit of AC coefficients first..last: one bit for each coefficient
     // already known, and the new ones with their sign, as in libjpeg.
-    void RefineBands(const Scan& scan, const Component& component, Block& coefficients)
+    [[gnu::noinline]] void RefineBands(const Scan& scan, const Component& component, Block& coefficients)
     {
         const int plus = 1 << scan.low;
         const int minus = -plus;
@@ -508,7 +527,7 @@ private:
         };
         int k = scan.first;
         if (endOfBands_ == 0) {
-            const JpegHuffmanTable& table = acTables_[static_cast<std::size_t>(component.acTable)];
+            const JpegHuffmanTable& table = *component.acTable;
             for (; k <= scan.last; ++k) {
                 const int symbol = table.Symbol(*bits_);
                 int run = symbol >> 4;
@@ -557,10 +576,20 @@ private:
                         InverseDct(component.Coefficients(row, column).data(), quant.data(), component.BlockSamples(row, column),
                                    component.stride);
             }
-            if (unitRow > 0)
-                OutputUnitRow(unitRow - 1);
+            UnitRowDecoded(unitRow);
         }
-        OutputUnitRow(unitsHigh_ - 1);
+    }
+
+    // Where the upsampling blends a row with the one below it, a unit row's last rows need the
+    // next unit row's first: the rows are put out one unit row late, the last with it.
+    void UnitRowDecoded(int unitRow)
+    {
+        if (!late_)
+            OutputUnitRow(unitRow);
+        else if (unitRow > 0)
+            OutputUnitRow(unitRow - 1);
+        if (late_ && unitRow == unitsHigh_ - 1)
+            OutputUnitRow(unitRow);
     }
 
     // The picture's rows of one row of units, from the samples of that unit row and its neighbours.
@@ -588,14 +617,16 @@ private:
         const bool lower = y % 2 != 0;
         switch (component.upsampling) {
         case Upsampling::None: return component.SampleRow(y);
-        case Upsampling::TwiceAsWide: UpsampleTwiceAsWide(component.SampleRow(y), component.width, component.fullRow.data()); break;
+        case Upsampling::TwiceAsWide:
+            UpsampleTwiceAsWide(component.SampleRow(y), component.width, component.sums.data(), component.fullRow.data());
+            break;
         case Upsampling::TwiceAsHigh:
             UpsampleTwiceAsHigh(component.SampleRow(row), component.SampleRow(lower ? row + 1 : row - 1), component.width, lower,
                                 component.fullRow.data());
             break;
         case Upsampling::TwiceBothWays:
             UpsampleTwiceBothWays(component.SampleRow(row), component.SampleRow(lower ? row + 1 : row - 1), component.width,
-                                  component.fullRow.data());
+                                  component.sums.data(), component.fullRow.data());
             break;
         case Upsampling::Repeating:
             UpsampleByRepeating(component.SampleRow(row), mostAcross_ / component.across, width_, component.fullRow.data());
@@ -622,6 +653,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool progressive_ = false;
+    bool late_ = false;
     bool jfif_ = false;
     bool adobe_ = false;
     int adobeTransform_ = 0;
@@ -635,8 +667,9 @@ private:
     bool scanned_ = false;
     std::vector<Component> components_;
     std::array<std::array<std::uint16_t, 64>, 4> quantTables_{};
-    std::array<JpegHuffmanTable, 4> dcTables_{};
-    std::array<JpegHuffmanTable, 4> acTables_{};
+    // Made as the picture defines them: most pictures use two of each kind, if that.
+    std::array<std::unique_ptr<JpegHuffmanTable>, 4> dcTables_;
+    std::array<std::unique_ptr<JpegHuffmanTable>, 4> acTables_;
     std::optional<JpegBits> bits_;
 };
 

@@ -38,23 +38,21 @@ void JpegHuffmanTable::Define(std::span<const std::uint8_t, 16> counts, std::spa
             for (int fill = 0; fill < 1 << spare; ++fill) {
                 const auto at = static_cast<std::size_t>(code << spare | fill);
                 lookup_[at] = static_cast<std::uint16_t>(length << 8 | symbol);
-                if (size == 0 || size > spare)
+                // Coefficients of up to 7 bits: their value fits the entry's upper byte.
+                if (size == 0 || size > spare || size > 7)
                     continue;
                 const int raw = fill >> (spare - size);
                 const int value = raw < (1 << (size - 1)) ? raw - (1 << size) + 1 : raw;
-                coefficients_[at] = value * 65536 + (run << 8 | (length + size));
+                coefficients_[at] = static_cast<std::int16_t>(value * 256 + (run << 4 | (length + size)));
             }
         }
         maxCode_[static_cast<std::size_t>(length)] = count ? code - 1 : -1;
         code <<= 1;
     }
-    defined_ = true;
 }
 
 int JpegHuffmanTable::LongSymbol(JpegBits& bits) const
 {
-    if (!defined_)
-        FailJpeg();
     const int next = bits.Peek(16);
     for (int length = kLookupBits + 1; length <= 16; ++length) {
         const int code = next >> (16 - length);

@@ -79,9 +79,7 @@ private:
 
 class JpegHuffmanTable {
 public:
-    static constexpr int kLookupBits = 10;
-
-    bool Defined() const { return defined_; }
+    static constexpr int kLookupBits = 9;
 
     // counts[n]: how many codes have n + 1 bits; values: their symbols, shortest codes first.
     // Raises when the codes do not fit their code space.
@@ -98,8 +96,8 @@ public:
     }
 
     // An AC table's run and coefficient in one look-up where code and coefficient bits together
-    // are short enough: (value << 16 | run << 8 | bits), or 0 where the symbol must be read apart.
-    std::int32_t ShortCoefficient(JpegBits& bits) const
+    // are short enough: value * 256 + (run << 4 | bits), or 0 where the symbol must be read apart.
+    int ShortCoefficient(JpegBits& bits) const
     {
         return coefficients_[static_cast<std::size_t>(bits.Peek(kLookupBits))];
     }
@@ -107,10 +105,9 @@ public:
 private:
     int LongSymbol(JpegBits& bits) const;
 
-    bool defined_ = false;
     // By the next kLookupBits bits, for codes no longer: length << 8 | symbol, else 0.
     std::array<std::uint16_t, 1 << kLookupBits> lookup_{};
-    std::array<std::int32_t, 1 << kLookupBits> coefficients_{};
+    std::array<std::int16_t, 1 << kLookupBits> coefficients_{};
     std::array<int, 18> maxCode_{}; // the largest code of each length, shifted to 16 bits, + 1
     std::array<int, 17> offset_{};  // from a code of a length to its symbol's index
     std::array<std::uint8_t, 256> values_{};

@@ -1,6 +1,9 @@
 #include "JpegInverseDct.h"
 
+#include "JpegProcessor.h"
+
 #include <array>
+
 
 namespace {
 
@@ -92,9 +95,87 @@ void IdctPass(const Wrapping* in, int stride, Wrapping out[8])
     out[4] = tmp13 - tmp0;
 }
 
-} // namespace
+#ifdef KORVANE_JPEG_SSE2
+// The same passes on eight columns (then rows) at once in 16-bit lanes, each product of two
+// inputs and two constants formed by one multiply-add into 32 bits. The constants are the
+// differences of the plain path's, so that every sum is the plain path's to the bit while no
+// intermediate leaves its range, as it never does for an encoder's coefficients.
+// a * x + b * y for the lanes of x and y, in 32 bits: the low four lanes, then the high four.
+struct Wide {
+    __m128i low, high;
+};
+KORVANE_SSE2 inline Wide MultiplyAdd(__m128i x, __m128i y, __m128i constants)
+{
+    return {_mm_madd_epi16(_mm_unpacklo_epi16(x, y), constants), _mm_madd_epi16(_mm_unpackhi_epi16(x, y), constants)};
+}
+KORVANE_SSE2 inline Wide operator+(Wide a, Wide b)
+{
+    return {_mm_add_epi32(a.low, b.low), _mm_add_epi32(a.high, b.high)};
+}
+KORVANE_SSE2 inline Wide operator-(Wide a, Wide b)
+{
+    return {_mm_sub_epi32(a.low, b.low), _mm_sub_epi32(a.high, b.high)};
+}
+template <int Bits>
+KORVANE_SSE2 inline __m128i Descaled(Wide x)
+{
+    const __m128i half = _mm_set1_epi32(1 << (Bits - 1));
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(x.low, half), Bits), _mm_srai_epi32(_mm_add_epi32(x.high, half), Bits));
+}
 
-void InverseDct(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out, int stride)
+template <int Bits>
+KORVANE_SSE2 inline void IdctPassSse2(__m128i v[8])
+{
+    const Wide even3 = MultiplyAdd(v[2], v[6], Pair(Fix(0.541196100) + Fix(0.765366865), Fix(0.541196100)));
+    const Wide even2 = MultiplyAdd(v[2], v[6], Pair(Fix(0.541196100), Fix(0.541196100) - Fix(1.847759065)));
+    const Wide even0 = MultiplyAdd(v[0], v[4], Pair(1 << kConstBits, 1 << kConstBits));
+    const Wide even1 = MultiplyAdd(v[0], v[4], Pair(1 << kConstBits, -(1 << kConstBits)));
+    const Wide tmp10 = even0 + even3;
+    const Wide tmp13 = even0 - even3;
+    const Wide tmp11 = even1 + even2;
+    const Wide tmp12 = even1 - even2;
+
+    const __m128i z3 = _mm_add_epi16(v[7], v[3]);
+    const __m128i z4 = _mm_add_epi16(v[5], v[1]);
+    const Wide z3r = MultiplyAdd(z3, z4, Pair(Fix(1.175875602) - Fix(1.961570560), Fix(1.175875602)));
+    const Wide z4r = MultiplyAdd(z3, z4, Pair(Fix(1.175875602), Fix(1.175875602) - Fix(0.390180644)));
+    const Wide odd0 = MultiplyAdd(v[7], v[1], Pair(Fix(0.298631336) - Fix(0.899976223), -Fix(0.899976223))) + z3r;
+    const Wide odd3 = MultiplyAdd(v[7], v[1], Pair(-Fix(0.899976223), Fix(1.501321110) - Fix(0.899976223))) + z4r;
+    const Wide odd1 = MultiplyAdd(v[5], v[3], Pair(Fix(2.053119869) - Fix(2.562915447), -Fix(2.562915447))) + z4r;
+    const Wide odd2 = MultiplyAdd(v[5], v[3], Pair(-Fix(2.562915447), Fix(3.072711026) - Fix(2.562915447))) + z3r;
+
+    v[0] = Descaled<Bits>(tmp10 + odd3);
+    v[7] = Descaled<Bits>(tmp10 - odd3);
+    v[1] = Descaled<Bits>(tmp11 + odd2);
+    v[6] = Descaled<Bits>(tmp11 - odd2);
+    v[2] = Descaled<Bits>(tmp12 + odd1);
+    v[5] = Descaled<Bits>(tmp12 - odd1);
+    v[3] = Descaled<Bits>(tmp13 + odd0);
+    v[4] = Descaled<Bits>(tmp13 - odd0);
+}
+
+KORVANE_SSE2 inline void Transpose(__m128i v[8])
+{
+    const __m128i a0 = _mm_unpacklo_epi16(v[0], v[1]), a1 = _mm_unpackhi_epi16(v[0], v[1]);
+    const __m128i a2 = _mm_unpacklo_epi16(v[2], v[3]), a3 = _mm_unpackhi_epi16(v[2], v[3]);
+    const __m128i a4 = _mm_unpacklo_epi16(v[4], v[5]), a5 = _mm_unpackhi_epi16(v[4], v[5]);
+    const __m128i a6 = _mm_unpacklo_epi16(v[6], v[7]), a7 = _mm_unpackhi_epi16(v[6], v[7]);
+    const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+    const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+    const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+    const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+    v[0] = _mm_unpacklo_epi64(b0, b4);
+    v[1] = _mm_unpackhi_epi64(b0, b4);
+    v[2] = _mm_unpacklo_epi64(b1, b5);
+    v[3] = _mm_unpackhi_epi64(b1, b5);
+    v[4] = _mm_unpacklo_epi64(b2, b6);
+    v[5] = _mm_unpackhi_epi64(b2, b6);
+    v[6] = _mm_unpacklo_epi64(b3, b7);
+    v[7] = _mm_unpackhi_epi64(b3, b7);
+}
+#endif
+
+void InverseDctPlain(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out, int stride)
 {
     std::array<Wrapping, 64> workspace;
     for (int column = 0; column < 8; ++column) {
@@ -123,6 +204,38 @@ void InverseDct(const std::int16_t* coefficients, const std::uint16_t* quantizat
         for (int column = 0; column < 8; ++column)
             out[column] = Clamp(Descale(result[column], kConstBits + kPass1Bits + 3) + 128);
     }
+}
+
+
+#ifdef KORVANE_JPEG_SSE2
+KORVANE_SSE2 void InverseDctSse2(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out, int stride)
+{
+    __m128i v[8];
+    for (int row = 0; row < 8; ++row)
+        v[row] = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + row * 8)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(quantization + row * 8)));
+    IdctPassSse2<kConstBits - kPass1Bits>(v);
+    Transpose(v);
+    IdctPassSse2<kConstBits + kPass1Bits + 3>(v);
+    Transpose(v);
+    const __m128i centre = _mm_set1_epi16(128);
+    for (int row = 0; row < 8; row += 2, out += 2 * stride) {
+        const __m128i levels = _mm_packus_epi16(_mm_adds_epi16(v[row], centre), _mm_adds_epi16(v[row + 1], centre));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), levels);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + stride), _mm_unpackhi_epi64(levels, levels));
+    }
+}
+#endif
+
+} // namespace
+
+void InverseDct(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out, int stride)
+{
+#ifdef KORVANE_JPEG_SSE2
+    if (ProcessorHasSse2())
+        return InverseDctSse2(coefficients, quantization, out, stride);
+#endif
+    InverseDctPlain(coefficients, quantization, out, stride);
 }
 
 void InverseDctOfDc(int coefficient, int quantization, std::uint8_t* out, int stride)

@@ -1,6 +1,7 @@
 #include "frame/JpegDecoderTest.h"
 
 #include "frame/Exception.h"
+#include "support/Raises.h"
 #include "support/TestName.h"
 
 #include <gtest/gtest.h>
@@ -68,14 +69,20 @@ public:
         }
         return Segment(0xDB, body);
     }
-    JpegBuilder& Frame(int width, int height, int components = 1, int precision = 8)
+    // Components 1 to `components`, the first sampled as `sampling` says (0xHV), the rest 1 by 1.
+    JpegBuilder& Frame(int width, int height, int components = 1, int precision = 8, std::uint8_t marker = 0xC0,
+                       int sampling = 0x11)
     {
         Bytes body{static_cast<std::uint8_t>(precision), static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
                    static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(components)};
         for (std::uint8_t i = 1; i <= components; ++i)
-            for (int byte : {int{i}, 0x11, 0})
+            for (int byte : {int{i}, i == 1 ? sampling : 0x11, 0})
                 body.push_back(static_cast<std::uint8_t>(byte));
-        return Segment(0xC0, body);
+        return Segment(marker, body);
+    }
+    JpegBuilder& ProgressiveFrame(int width, int height, int components = 1, int sampling = 0x11)
+    {
+        return Frame(width, height, components, 8, 0xC2, sampling);
     }
     // counts[n] codes of length n + 1, for the values in order.
     JpegBuilder& HuffmanTable(int tableClass, const Bytes& counts, const Bytes& values)
@@ -92,11 +99,20 @@ public:
     }
     JpegBuilder& Scan(int components, const Bytes& entropy)
     {
-        Bytes body{static_cast<std::uint8_t>(components)};
+        Bytes ids;
         for (std::uint8_t i = 1; i <= components; ++i)
-            for (int byte : {int{i}, 0})
+            ids.push_back(i);
+        return ScanOf(ids, 0, 63, 0x00, entropy);
+    }
+    // A scan of the components named, of coefficients first to last, with the successive
+    // approximation bits (0xHL) given.
+    JpegBuilder& ScanOf(const Bytes& ids, int first, int last, int approximation, const Bytes& entropy)
+    {
+        Bytes body{static_cast<std::uint8_t>(ids.size())};
+        for (std::uint8_t id : ids)
+            for (int byte : {int{id}, 0})
                 body.push_back(static_cast<std::uint8_t>(byte));
-        for (int byte : {0, 63, 0})
+        for (int byte : {first, last, approximation})
             body.push_back(static_cast<std::uint8_t>(byte));
         Segment(0xDA, body);
         Append(entropy);
@@ -152,6 +168,35 @@ Bytes Flat(int width, int height)
         .End();
 }
 
+// An end-of-band run of 2^14 + 2^14 - 1 blocks: code "0" is the symbol 0xE0, then 14 bits of ones.
+Bytes LongEndOfBands()
+{
+    BitWriter bits;
+    bits.Put(0, 1);
+    bits.Put(0x3FFF, 14);
+    return bits.Finish();
+}
+
+// A progressive picture of one component: the DC term's first bits (all 0), its refinement,
+// then a first band of AC that ends at once (code "0": an end-of-band run of one block a block)
+// and its refinement. The AC table's codes are "0" for 0x00 and "1" for 0xE0.
+JpegBuilder Progressive(int width, int height)
+{
+    const int blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    BitWriter zeros;
+    for (int block = 0; block < blocks; ++block)
+        zeros.Put(0, 1);
+    return JpegBuilder()
+        .QuantTable(0, 1)
+        .ProgressiveFrame(width, height)
+        .HuffmanTable(0, {2}, {0, 15})
+        .HuffmanTable(1, {2}, {0x00, 0xE0})
+        .ScanOf({1}, 0, 0, 0x01, zeros.Finish())
+        .ScanOf({1}, 0, 0, 0x10, zeros.Finish())
+        .ScanOf({1}, 1, 63, 0x01, zeros.Finish())
+        .ScanOf({1}, 1, 63, 0x10, zeros.Finish());
+}
+
 struct CraftedPicture {
     const char* name;
     Bytes bytes;
@@ -191,6 +236,29 @@ std::vector<CraftedPicture> CraftedPictures()
         {"restarts announced but missing",
          WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(32, 8).RestartInterval(1)).Scan(1, FlatBlocks(4)).End(), false},
         {"no scan", WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8)).End(), false},
+        {"progressive, DC then AC first bits and refinements", Progressive(16, 16).End(), true},
+        {"progressive, an end-of-band run past the last block",
+         Progressive(8, 8).ScanOf({1}, 1, 63, 0x00, LongEndOfBands()).End(), true},
+        {"progressive, a refinement whose bit is not the one after the last", Progressive(8, 8).ScanOf({1}, 1, 63, 0x20, {0x00}).End(), false},
+        {"progressive, a refinement of bit 14", Progressive(8, 8).ScanOf({1}, 0, 0, 0xFE, {0x00}).End(), false},
+        {"progressive, a band that ends past 63", Progressive(8, 8).ScanOf({1}, 1, 64, 0x00, {0x00}).End(), false},
+        {"progressive, a band that ends before it starts", Progressive(8, 8).ScanOf({1}, 9, 5, 0x00, {0x00}).End(), false},
+        {"progressive, DC and AC in one band", Progressive(8, 8).ScanOf({1}, 0, 5, 0x00, {0x00}).End(), false},
+        {"progressive, AC of two components in one scan",
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).ProgressiveFrame(8, 8, 3)).ScanOf({1, 2}, 1, 63, 0x00, {0x00}).End(), false},
+        {"a scan of a component that is not in the frame", Progressive(8, 8).ScanOf({9}, 0, 0, 0x00, {0x00}).End(), false},
+        {"a scan that names a component twice",
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3)).ScanOf({1, 1, 2}, 0, 63, 0x00, flatBlock).End(), false},
+        {"a scan of more components than the frame has",
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3)).ScanOf({1, 2, 3, 4}, 0, 63, 0x00, flatBlock).End(), false},
+        {"a sampling factor of 0", WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3, 8, 0xC0, 0x01)).Scan(3, flatBlock).End(), false},
+        {"a sampling factor of 5", WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3, 8, 0xC0, 0x51)).Scan(3, flatBlock).End(), false},
+        {"a unit of more than ten blocks",
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(32, 32, 3, 8, 0xC0, 0x44)).Scan(3, flatBlock).End(), false},
+        // Every unit of the largest progressive picture from a few bytes: decoded as zeros, in bounded memory and time.
+        {"progressive, the most units a picture may have",
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).ProgressiveFrame(4096, 4096, 3, 0x22)).ScanOf({1, 2, 3}, 0, 0, 0x00, {0x00}).End(),
+         true},
         // The rows are asked for at the first frame: a larger second one would not fit them.
         {"a second, larger frame",
          WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8).Frame(64, 64)).Scan(1, FlatBlocks(64)).End(), false},
@@ -205,6 +273,36 @@ TEST(JpegDecoderCrafted, DecodesOrRefusesEachAsItShould)
         else
             EXPECT_THROW(Decode(picture.bytes), Exception) << picture.name;
     }
+}
+
+// The kinds of picture that other encoders write and the decoder does not show say what they are.
+TEST(JpegDecoderCrafted, KindsItDoesNotShowAreRefusedByName)
+{
+    const Bytes flatBlock = FlatBlocks(1);
+    const auto frame = [&](int precision, std::uint8_t marker, int components = 1) {
+        return WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, components, precision, marker))
+            .Scan(components, flatBlock)
+            .End();
+    };
+    const struct {
+        Bytes bytes;
+        const wchar_t* message;
+    } refused[] = {
+        {frame(8, 0xC3), L"The picture is a lossless JPEG and cannot be shown"},
+        {frame(8, 0xC5), L"The picture is a hierarchical JPEG and cannot be shown"},
+        {JpegBuilder().Segment(0xDE, {8, 0, 8, 0, 8, 1, 1, 0x11, 0}).End(), L"The picture is a hierarchical JPEG and cannot be shown"},
+        {frame(8, 0xC9), L"The picture is an arithmetic-coded JPEG and cannot be shown"},
+        {frame(12, 0xC1), L"The picture is a JPEG of 12-bit samples and cannot be shown"},
+        {frame(12, 0xC2), L"The picture is a JPEG of 12-bit samples and cannot be shown"},
+        {frame(8, 0xC0, 4), L"The picture is a four-colour (CMYK) JPEG and cannot be shown"},
+        {WithOneBitTables(JpegBuilder().QuantTable(0, 1).Segment(0xC0, {8, 0, 8, 0, 8, 3, 1, 0x31, 0, 2, 0x21, 0, 3, 0x11, 0}))
+             .Scan(3, flatBlock)
+             .End(),
+         L"The picture is a JPEG with fractional colour sampling and cannot be shown"},
+        {Flat(4097, 8), L"The picture is a JPEG larger than 4096 pixels a side and cannot be shown"},
+    };
+    for (const auto& picture : refused)
+        EXPECT_EQ(MessageRaisedBy<Exception>([&] { Decode(picture.bytes); }), picture.message);
 }
 
 // Decodes or refuses with the decoder's own error; anything else escapes and fails the test.
@@ -225,19 +323,23 @@ TEST(JpegDecoderCrafted, EveryCutOfThemDecodesOrIsRefused)
             Decodes(std::span(picture.bytes).first(length));
 }
 
+// Variants of the launcher's picture as it ships, as 4:2:0 and as progressive, in turn: 1 to 4
+// bytes changed, in the headers (the first 700 bytes) for half of them, anywhere for the rest,
+// where a progressive picture keeps the headers of its later scans.
 TEST(JpegDecoderMutations, EveryVariantOfTheLaunchersPictureDecodesOrIsRefused)
 {
-    const Bytes original = PictureBytes("launcher.jpg");
-    ASSERT_GT(original.size(), 700u);
+    const Bytes originals[] = {PictureBytes("launcher.jpg"), PictureBytes("launcher-cjpeg.jpg"),
+                               PictureBytes("launcher-progressive.jpg")};
     const int first = PictureTests().firstVariant;
     const int count = PictureTests().variants;
     int decoded = 0;
     for (int variant = first; variant < first + count; ++variant) {
         // Each variant follows from its number alone, so that a failing one can be run by itself.
         std::mt19937 random(static_cast<std::uint32_t>(variant));
-        Bytes bytes = original;
+        Bytes bytes = originals[variant % 3];
+        const std::size_t reach = variant / 3 % 2 ? bytes.size() : 700;
         for (unsigned changes = 1 + random() % 4; changes > 0; --changes)
-            bytes[random() % 700] = static_cast<std::uint8_t>(random());
+            bytes[random() % reach] = static_cast<std::uint8_t>(random());
         decoded += Decodes(bytes);
     }
     std::cout << "variants " << first << " to " << first + count - 1 << ": " << decoded << " decoded, "
