@@ -39,6 +39,8 @@ constexpr int kLargestSide = 4096;
 constexpr int kLargestUnit = 10;
 
 using Block = std::array<std::int16_t, 64>;
+// Zig-zag places 0 to 9 all lie in a block's top left 4 x 4; place 10 is the first below it.
+constexpr int kLastOfFourByFour = 9;
 
 enum class Upsampling { None, TwiceAsWide, TwiceAsHigh, TwiceBothWays, Repeating };
 
@@ -72,9 +74,11 @@ struct Component {
         row = std::clamp(row, 0, height - 1);
         return samples.data() + static_cast<std::size_t>(row % ringRows) * static_cast<std::size_t>(stride);
     }
-    std::uint8_t* BlockSamples(int blockRow, int blockColumn)
+    // Where the block at blockRow of unit row unitRow goes, the ring's place of that unit row given.
+    std::uint8_t* BlockSamples(int blockRow, int blockColumn, int unitRow, int ringUnit)
     {
-        return samples.data() + static_cast<std::size_t>(blockRow * 8 % ringRows) * static_cast<std::size_t>(stride) +
+        const int ringRow = (ringUnit * down + blockRow - unitRow * down) * 8;
+        return samples.data() + static_cast<std::size_t>(ringRow) * static_cast<std::size_t>(stride) +
                static_cast<std::size_t>(blockColumn) * 8;
     }
     Block& Coefficients(int blockRow, int blockColumn)
@@ -241,7 +245,7 @@ private:
             late_ = late_ || component.upsampling == Upsampling::TwiceAsHigh || component.upsampling == Upsampling::TwiceBothWays;
         }
         for (Component& component : components_) {
-            component.ringRows = (late_ ? 3 : 1) * 8 * component.down;
+            component.ringRows = RingUnits() * 8 * component.down;
             // The upsampling reads whole groups of samples, up to 16 bytes past a row's last.
             component.samples.resize(static_cast<std::size_t>(component.stride) * static_cast<std::size_t>(component.ringRows) + 16);
         }
@@ -349,14 +353,18 @@ private:
         restartsLeft_ = restartInterval_;
         if (wholePicture) {
             for (int unitRow = 0; unitRow < unitsHigh_; ++unitRow) {
-                DecodeUnitRow(scan, unitRow, [this](Component& component, int row, int column) {
+                const int ringUnit = unitRow % RingUnits();
+                DecodeUnitRow(scan, unitRow, [this, unitRow, ringUnit](Component& component, int row, int column) {
                     Block coefficients{};
-                    if (DecodeBlock(component, coefficients))
-                        InverseDct(coefficients.data(), quantTables_[static_cast<std::size_t>(component.quantTable)].data(),
-                                   component.BlockSamples(row, column), component.stride);
+                    std::uint8_t* samples = component.BlockSamples(row, column, unitRow, ringUnit);
+                    const auto& quant = quantTables_[static_cast<std::size_t>(component.quantTable)];
+                    const int last = DecodeBlock(component, coefficients);
+                    if (last == 0)
+                        InverseDctOfDc(coefficients[0], quant[0], samples, component.stride);
+                    else if (last <= kLastOfFourByFour)
+                        InverseDctOfFourByFour(coefficients.data(), quant.data(), samples, component.stride);
                     else
-                        InverseDctOfDc(coefficients[0], quantTables_[static_cast<std::size_t>(component.quantTable)][0],
-                                       component.BlockSamples(row, column), component.stride);
+                        InverseDct(coefficients.data(), quant.data(), samples, component.stride);
                 });
                 UnitRowDecoded(unitRow);
             }
@@ -424,30 +432,31 @@ private:
         --restartsLeft_;
     }
 
-    int DcDifference(const Component& component)
+    static int DcDifference(const Component& component, JpegBits& bits)
     {
-        const int size = component.dcTable->Symbol(*bits_);
+        const int size = component.dcTable->Symbol(bits);
         if (size > 16)
             FailJpeg();
-        return size ? bits_->Extended(size) : 0;
+        return size ? bits.Extended(size) : 0;
     }
 
-    // A whole block of a sequential scan; tells whether it has any AC coefficient.
-    [[gnu::noinline]] bool DecodeBlock(Component& component, Block& coefficients)
+    // A whole block of a sequential scan; gives a zig-zag place that no coefficient lies beyond,
+    // 0 where the block has only its DC term.
+    [[gnu::noinline]] int DecodeBlock(Component& component, Block& coefficients)
     {
-        JpegBits& bits = *bits_;
-        component.dcPredictor = static_cast<std::int16_t>(component.dcPredictor + DcDifference(component));
+        // A copy that the compiler can keep in registers, not one it must write back at every store.
+        JpegBits bits = *bits_;
+        component.dcPredictor = static_cast<std::int16_t>(component.dcPredictor + DcDifference(component, bits));
         coefficients[0] = static_cast<std::int16_t>(component.dcPredictor);
         const JpegHuffmanTable& table = *component.acTable;
-        bool any = false;
-        for (int k = 1; k < 64;) {
+        int k = 1;
+        while (k < 64) {
             if (const int entry = table.ShortCoefficient(bits)) {
                 k += (entry >> 4) & 0x0F;
                 bits.Skip(entry & 0x0F);
                 if (k > 63)
                     FailJpeg();
                 coefficients[kZigZag[static_cast<std::size_t>(k++)]] = static_cast<std::int16_t>(entry >> 8);
-                any = true;
                 continue;
             }
             const int symbol = table.Symbol(bits);
@@ -463,9 +472,9 @@ private:
             if (k > 63)
                 FailJpeg();
             coefficients[kZigZag[static_cast<std::size_t>(k++)]] = static_cast<std::int16_t>(bits.Extended(size));
-            any = true;
         }
-        return any;
+        *bits_ = bits;
+        return std::min(k - 1, 63);
     }
 
     void DecodeInto(const Scan& scan, Component& component, Block& coefficients)
@@ -475,7 +484,7 @@ private:
             DecodeBlock(component, coefficients);
         } else if (scan.first == 0) {
             if (scan.high == 0) {
-                component.dcPredictor = static_cast<std::int16_t>(component.dcPredictor + DcDifference(component));
+                component.dcPredictor = static_cast<std::int16_t>(component.dcPredictor + DcDifference(component, *bits_));
                 coefficients[0] = static_cast<std::int16_t>(component.dcPredictor * (1 << scan.low));
             } else if (bits_->Bit()) {
                 coefficients[0] = static_cast<std::int16_t>(coefficients[0] | 1 << scan.low);
@@ -569,16 +578,19 @@ private:
     void OutputFromCoefficients()
     {
         for (int unitRow = 0; unitRow < unitsHigh_; ++unitRow) {
+            const int ringUnit = unitRow % RingUnits();
             for (Component& component : components_) {
                 const auto& quant = quantTables_[static_cast<std::size_t>(component.quantTable)];
                 for (int row = unitRow * component.down; row < (unitRow + 1) * component.down; ++row)
                     for (int column = 0; column < component.unitBlocksWide; ++column)
-                        InverseDct(component.Coefficients(row, column).data(), quant.data(), component.BlockSamples(row, column),
-                                   component.stride);
+                        InverseDct(component.Coefficients(row, column).data(), quant.data(),
+                                   component.BlockSamples(row, column, unitRow, ringUnit), component.stride);
             }
             UnitRowDecoded(unitRow);
         }
     }
+
+    int RingUnits() const { return late_ ? 3 : 1; }
 
     // Where the upsampling blends a row with the one below it, a unit row's last rows need the
     // next unit row's first: the rows are put out one unit row late, the last with it.

@@ -11,20 +11,22 @@
 // Raised (as Exception) for data that cannot be a picture.
 [[noreturn]] void FailJpeg();
 
-// Entropy-coded bits, most significant first, read a byte at a time into a buffer as wide as a
-// register: a stuffed 0xFF00 is one 0xFF byte; at a marker or the end of the data the stream reads
-// as zeros and stays there.
+// Entropy-coded bits, most significant first, read into a buffer as wide as a register, a word at
+// a time where no 0xFF is near: a stuffed 0xFF00 is one 0xFF byte; at a marker or the end of the
+// data the stream reads as zeros and stays there.
 class JpegBits {
 public:
     using Buffer = std::size_t;
     static constexpr int kBufferBits = sizeof(Buffer) * 8;
-    // The most that one Peek may ask for, and what a refill always leaves at least.
-    static constexpr int kLongestRead = 16;
 
-    JpegBits(std::span<const std::uint8_t> data, std::size_t position) : data_(data), position_(position) {}
+    // Reads data from `position` on; a Peek asks for at most 16 bits.
+    JpegBits(std::span<const std::uint8_t> data, std::size_t position)
+        : begin_(data.data()), next_(data.data() + position), end_(data.data() + data.size())
+    {
+    }
 
     // Where the bytes not yet taken into the buffer start.
-    std::size_t Position() const { return position_; }
+    std::size_t Position() const { return static_cast<std::size_t>(next_ - begin_); }
 
     int Peek(int count)
     {
@@ -55,24 +57,39 @@ public:
 private:
     void Refill()
     {
-        while (count_ <= kBufferBits - 8) {
-            Buffer next = 0;
-            if (position_ < data_.size()) {
-                next = data_[position_];
-                if (next != 0xFF)
-                    ++position_;
-                else if (position_ + 1 < data_.size() && data_[position_ + 1] == 0x00)
-                    position_ += 2;
-                else
-                    next = 0; // a marker: stay before it
+        if (end_ - next_ >= static_cast<std::ptrdiff_t>(sizeof(Buffer))) {
+            Buffer word = 0;
+            for (std::size_t i = 0; i < sizeof(Buffer); ++i)
+                word = word << 8 | next_[i];
+            constexpr Buffer kOnes = static_cast<Buffer>(-1) / 0xFF; // 0x01 in every byte
+            const Buffer inverted = ~word;
+            if (((inverted - kOnes) & ~inverted & (kOnes << 7)) == 0) {
+                const int bytes = (kBufferBits - count_) / 8;
+                buffer_ |= word >> (kBufferBits - 8 * bytes) << (kBufferBits - count_ - 8 * bytes);
+                next_ += bytes;
+                count_ += 8 * bytes;
+                return;
             }
-            buffer_ |= next << (kBufferBits - 8 - count_);
+        }
+        while (count_ <= kBufferBits - 8) {
+            Buffer byte = 0;
+            if (next_ < end_) {
+                byte = *next_;
+                if (byte != 0xFF)
+                    ++next_;
+                else if (end_ - next_ >= 2 && next_[1] == 0x00)
+                    next_ += 2;
+                else
+                    byte = 0; // a marker: stay before it
+            }
+            buffer_ |= byte << (kBufferBits - 8 - count_);
             count_ += 8;
         }
     }
 
-    std::span<const std::uint8_t> data_;
-    std::size_t position_;
+    const std::uint8_t* begin_;
+    const std::uint8_t* next_;
+    const std::uint8_t* end_;
     Buffer buffer_ = 0;
     int count_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "JpegProcessor.h"
 
 #include <array>
+#include <cstring>
 
 
 namespace {
@@ -154,6 +155,35 @@ KORVANE_SSE2 inline void IdctPassSse2(__m128i v[8])
     v[4] = Descaled<Bits>(tmp13 - odd0);
 }
 
+// The same pass where inputs 4 to 7 are zero: each output pair comes from one multiply-add of
+// inputs (2, 0) and one of (3, 1), with constants that fold the terms together exactly.
+template <int Bits>
+KORVANE_SSE2 inline void IdctPassOfFourSse2(__m128i v[8])
+{
+    constexpr std::int32_t even3 = Fix(0.541196100) + Fix(0.765366865);
+    constexpr std::int32_t even2 = Fix(0.541196100);
+    constexpr std::int32_t dc = 1 << kConstBits;
+    const Wide tmp10 = MultiplyAdd(v[2], v[0], Pair(even3, dc));
+    const Wide tmp13 = MultiplyAdd(v[2], v[0], Pair(-even3, dc));
+    const Wide tmp11 = MultiplyAdd(v[2], v[0], Pair(even2, dc));
+    const Wide tmp12 = MultiplyAdd(v[2], v[0], Pair(-even2, dc));
+    constexpr std::int32_t z3 = Fix(1.175875602) - Fix(1.961570560);
+    constexpr std::int32_t z4 = Fix(1.175875602) - Fix(0.390180644);
+    const Wide odd0 = MultiplyAdd(v[3], v[1], Pair(z3, Fix(1.175875602) - Fix(0.899976223)));
+    const Wide odd3 = MultiplyAdd(v[3], v[1], Pair(Fix(1.175875602), z4 + Fix(1.501321110) - Fix(0.899976223)));
+    const Wide odd1 = MultiplyAdd(v[3], v[1], Pair(Fix(1.175875602) - Fix(2.562915447), z4));
+    const Wide odd2 = MultiplyAdd(v[3], v[1], Pair(z3 + Fix(3.072711026) - Fix(2.562915447), Fix(1.175875602)));
+
+    v[0] = Descaled<Bits>(tmp10 + odd3);
+    v[7] = Descaled<Bits>(tmp10 - odd3);
+    v[1] = Descaled<Bits>(tmp11 + odd2);
+    v[6] = Descaled<Bits>(tmp11 - odd2);
+    v[2] = Descaled<Bits>(tmp12 + odd1);
+    v[5] = Descaled<Bits>(tmp12 - odd1);
+    v[3] = Descaled<Bits>(tmp13 + odd0);
+    v[4] = Descaled<Bits>(tmp13 - odd0);
+}
+
 KORVANE_SSE2 inline void Transpose(__m128i v[8])
 {
     const __m128i a0 = _mm_unpacklo_epi16(v[0], v[1]), a1 = _mm_unpackhi_epi16(v[0], v[1]);
@@ -208,15 +238,23 @@ void InverseDctPlain(const std::int16_t* coefficients, const std::uint16_t* quan
 
 
 #ifdef KORVANE_JPEG_SSE2
+template <bool FourByFour>
 KORVANE_SSE2 void InverseDctSse2(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out, int stride)
 {
     __m128i v[8];
-    for (int row = 0; row < 8; ++row)
+    for (int row = 0; row < (FourByFour ? 4 : 8); ++row)
         v[row] = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + row * 8)),
                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(quantization + row * 8)));
-    IdctPassSse2<kConstBits - kPass1Bits>(v);
-    Transpose(v);
-    IdctPassSse2<kConstBits + kPass1Bits + 3>(v);
+    // Columns 4 to 7 being zero too, so are the first pass's outputs there, rows 4 to 7 once turned.
+    if constexpr (FourByFour) {
+        IdctPassOfFourSse2<kConstBits - kPass1Bits>(v);
+        Transpose(v);
+        IdctPassOfFourSse2<kConstBits + kPass1Bits + 3>(v);
+    } else {
+        IdctPassSse2<kConstBits - kPass1Bits>(v);
+        Transpose(v);
+        IdctPassSse2<kConstBits + kPass1Bits + 3>(v);
+    }
     Transpose(v);
     const __m128i centre = _mm_set1_epi16(128);
     for (int row = 0; row < 8; row += 2, out += 2 * stride) {
@@ -233,7 +271,17 @@ void InverseDct(const std::int16_t* coefficients, const std::uint16_t* quantizat
 {
 #ifdef KORVANE_JPEG_SSE2
     if (ProcessorHasSse2())
-        return InverseDctSse2(coefficients, quantization, out, stride);
+        return InverseDctSse2<false>(coefficients, quantization, out, stride);
+#endif
+    InverseDctPlain(coefficients, quantization, out, stride);
+}
+
+void InverseDctOfFourByFour(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out,
+                            int stride)
+{
+#ifdef KORVANE_JPEG_SSE2
+    if (ProcessorHasSse2())
+        return InverseDctSse2<true>(coefficients, quantization, out, stride);
 #endif
     InverseDctPlain(coefficients, quantization, out, stride);
 }
@@ -244,6 +292,5 @@ void InverseDctOfDc(int coefficient, int quantization, std::uint8_t* out, int st
     const Wrapping dc = Wrapping(coefficient) * quantization * (1 << (kConstBits + kPass1Bits));
     const std::uint8_t level = Clamp(Descale(dc, kConstBits + kPass1Bits + 3) + 128);
     for (int row = 0; row < 8; ++row, out += stride)
-        for (int column = 0; column < 8; ++column)
-            out[column] = level;
+        std::memset(out, level, 8);
 }

@@ -8,5 +8,9 @@
 // With SSE2 where the processor has it, the same to the bit for every picture an encoder makes.
 void InverseDct(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out, int stride);
 
+// The same, faster, for a block whose non-zero coefficients all lie in its top left 4 x 4.
+void InverseDctOfFourByFour(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out,
+                            int stride);
+
 // The same for a block whose only non-zero coefficient is the DC term.
 void InverseDctOfDc(int coefficient, int quantization, std::uint8_t* out, int stride);
