@@ -5,6 +5,8 @@
 # Each NAME.jpg has its reference NAME.ppm (NAME.pgm for grey); refused-*.jpg have none.
 set -euo pipefail
 out=$1
+# The folder is the script's own: nothing of an earlier set stays in it.
+rm -rf "$out"
 mkdir -p "$out"
 cd "$out"
 
@@ -47,6 +49,10 @@ cjpeg -icc source-grey.pgm -sample 2x2 source-colour.ppm > segments.jpg
 mv segments-exif.jpg segments.jpg
 cjpeg -baseline -grayscale -quality 60 source-grey.pgm > grey.jpg
 cjpeg -progressive -grayscale source-grey.pgm > grey-progressive.jpg
+# A picture of another size than the window's, one colour a quarter, for the stretched drawing.
+convert -size 100x40 xc:red \( -size 50x20 xc:'#00ff00' \) -geometry +50+0 -composite \
+    \( -size 50x20 xc:blue \) -geometry +0+20 -composite \( -size 50x20 xc:white \) -geometry +50+20 -composite \
+    -quality 95 -sampling-factor 1x1 quarters.jpg
 for picture in *.jpg; do
     case $picture in
     grey*) djpeg -pnm "$picture" > "${picture%.jpg}.pgm" ;;

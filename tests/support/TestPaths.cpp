@@ -26,8 +26,8 @@ const TestPrograms& Programs()
 void SetPrograms(int argc, char** argv)
 {
     if (argc < 3)
-        throw std::runtime_error("usage: tests LAUNCHER GAME");
-    programs = {FromCommandLine(argv[1]), FromCommandLine(argv[2])};
+        throw std::runtime_error("usage: tests LAUNCHER GAME [PICTURE_FOLDER]");
+    programs = {FromCommandLine(argv[1]), FromCommandLine(argv[2]), argc > 3 ? FromCommandLine(argv[3]) : std::filesystem::path()};
 }
 
 TempFolder::TempFolder()

@@ -10,6 +10,7 @@
 struct TestPrograms {
     std::filesystem::path launcher;
     std::filesystem::path game;
+    std::filesystem::path pictures; // the reference pictures, when a third argument names their folder
 };
 const TestPrograms& Programs();
 // A path the test's command line gives: a Linux path is reached through Wine's Z: drive.

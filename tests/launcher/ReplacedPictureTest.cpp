@@ -1,0 +1,159 @@
+#include "support/LauncherFixture.h"
+
+#include "frame/GdiGuards.h"
+#include "frame/SystemMessage.h"
+#include "support/DecodedPicture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The launcher of the installation with its picture replaced, as a modder's resource editor
+// replaces it: the resource takes the new picture's bytes and length.
+void ReplacePicture(const std::filesystem::path& program, const std::string& jpeg)
+{
+    HANDLE update = BeginUpdateResourceW(program.c_str(), FALSE);
+    ASSERT_TRUE(update) << GetLastError();
+    ASSERT_TRUE(UpdateResourceW(update, RT_RCDATA, L"IMAGE1", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                                const_cast<char*>(jpeg.data()), static_cast<DWORD>(jpeg.size())));
+    ASSERT_TRUE(EndUpdateResourceW(update, FALSE)) << GetLastError();
+}
+
+std::string PictureFile(const std::string& name)
+{
+    return ReadFileBytes(Programs().pictures / name);
+}
+
+// A binary PPM as djpeg writes it, into rows of 0x00RRGGBB.
+struct Reference {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+Reference ReadPpm(const std::string& name)
+{
+    std::istringstream file(PictureFile(name));
+    std::string magic;
+    int maximum = 0;
+    Reference picture;
+    file >> magic >> picture.width >> picture.height >> maximum;
+    file.get();
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        const std::uint32_t r = static_cast<unsigned char>(file.get());
+        const std::uint32_t g = static_cast<unsigned char>(file.get());
+        const std::uint32_t b = static_cast<unsigned char>(file.get());
+        picture.pixels.push_back(r << 16 | g << 8 | b);
+    }
+    return picture;
+}
+
+// What the screen shows of a control's client area, rows top-down, as 0x00RRGGBB.
+std::vector<std::uint32_t> ScreenPixels(HWND control, int width, int height)
+{
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    POINT origin{0, 0};
+    ClientToScreen(control, &origin);
+    const WindowDc screen(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(info.bmiHeader), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const UniqueBitmap copy(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
+    {
+        const SelectedObject selected(memory.get(), copy.get());
+        BitBlt(memory.get(), 0, 0, width, height, screen.get(), origin.x, origin.y, SRCCOPY);
+    }
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> rows(pixels, pixels + static_cast<std::size_t>(width) * height);
+    for (std::uint32_t& pixel : rows)
+        pixel &= 0xFFFFFF;
+    return rows;
+}
+
+int Channel(std::uint32_t pixel, int shift)
+{
+    return static_cast<int>((pixel >> shift) & 0xFF);
+}
+
+class ReplacedPictureTest : public LauncherTest, public testing::WithParamInterface<const char*> {};
+
+// A maintainer's tools save the window's picture as 4:2:0, as progressive and so on: the window
+// shows each as libjpeg decodes it. The outer columns lie outside the window.
+TEST_P(ReplacedPictureTest, ShowsThePictureAsLibjpegDecodesIt)
+{
+    ASSERT_FALSE(Programs().pictures.empty()) << "no picture folder given";
+    const std::string name = GetParam();
+    ReplacePicture(Binaries() / "KorvaneLauncher.exe", PictureFile(name + ".jpg"));
+    const Reference reference = ReadPpm(name + ".ppm");
+    ASSERT_EQ(reference.width, 554);
+    const auto [launcher, window, list, button] = StartShown();
+    EXPECT_FALSE(launcher.FindVisibleWindow(L"#32770")) << "the picture was refused";
+    HWND image = FindWindowExW(window, nullptr, L"TImage", nullptr);
+    ASSERT_TRUE(image);
+    const std::vector<std::uint32_t> shown = ScreenPixels(image, reference.width, reference.height);
+    double sum = 0;
+    int largest = 0;
+    int count = 0;
+    for (int y = 0; y < reference.height; ++y)
+        for (int x = 1; x < reference.width - 1; ++x, ++count) {
+            const std::size_t at = static_cast<std::size_t>(y) * reference.width + x;
+            largest = std::max(largest, LargestChannelDifference(shown[at], reference.pixels[at]));
+            for (int shift : {0, 8, 16})
+                sum += std::abs(Channel(shown[at], shift) - Channel(reference.pixels[at], shift));
+        }
+    EXPECT_LE(sum / (3.0 * count), 1.5) << "largest difference " << largest;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReplacedPictureTest,
+                         testing::Values("launcher-cjpeg", "launcher-magick", "launcher-progressive", "launcher-422",
+                                         "launcher-restart"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+using ReplacedPictureWindowTest = LauncherTest;
+
+// A picture of another size fills the control, drawn larger: each quarter of the picture, one
+// colour, covers that quarter of the control.
+TEST_F(ReplacedPictureWindowTest, APictureOfAnotherSizeIsStretchedToTheControl)
+{
+    ASSERT_FALSE(Programs().pictures.empty()) << "no picture folder given";
+    ReplacePicture(Binaries() / "KorvaneLauncher.exe", PictureFile("quarters.jpg"));
+    const auto [launcher, window, list, button] = StartShown();
+    HWND image = FindWindowExW(window, nullptr, L"TImage", nullptr);
+    ASSERT_TRUE(image);
+    RECT client{};
+    GetClientRect(image, &client);
+    EXPECT_EQ(client.right, 554);
+    EXPECT_EQ(client.bottom, 225);
+    const std::vector<std::uint32_t> shown = ScreenPixels(image, client.right, client.bottom);
+    const struct {
+        int x, y;
+        std::uint32_t colour;
+    } quarters[] = {{138, 56, 0xFF0000}, {415, 56, 0x00FF00}, {138, 168, 0x0000FF}, {415, 168, 0xFFFFFF},
+                    {20, 10, 0xFF0000}, {533, 214, 0xFFFFFF}};
+    for (const auto& quarter : quarters)
+        EXPECT_LE(LargestChannelDifference(shown[static_cast<std::size_t>(quarter.y) * client.right + quarter.x], quarter.colour), 8)
+            << quarter.x << "," << quarter.y;
+}
+
+// Kinds that tools write but the launcher does not show: the box says which, and the window works.
+TEST_F(ReplacedPictureWindowTest, AKindItDoesNotShowIsNamedInTheBoxAndTheWindowWorks)
+{
+    ASSERT_FALSE(Programs().pictures.empty()) << "no picture folder given";
+    ReplacePicture(Binaries() / "KorvaneLauncher.exe", PictureFile("refused-arithmetic.jpg"));
+    LauncherProcess& launcher = Start();
+    HWND box = launcher.ErrorBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), L"The picture is an arithmetic-coded JPEG and cannot be shown.");
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
+} // namespace
