@@ -1,20 +1,26 @@
 #include "support/LauncherFixture.h"
 
 #include "frame/SystemMessage.h"
+#include "support/ProgramResources.h"
 
 #include <string_view>
 
 namespace {
 
 // The launcher's program with its picture's first Huffman table claiming five codes of length
-// one, changed in place: the resource keeps its length.
+// one, changed in place: the resource keeps its length. The picture is found in the file by its
+// first bytes, whatever kind of JPEG it is.
 void DamagePicture(const std::filesystem::path& program)
 {
+    std::string picture;
+    {
+        const UniqueModule module = LauncherAsData();
+        picture = Resource(module.get(), L"IMAGE1", RT_RCDATA);
+    }
     std::string bytes = ReadFileBytes(program);
-    constexpr std::string_view kPictureStart("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10);
-    const auto picture = bytes.find(kPictureStart);
-    ASSERT_NE(picture, std::string::npos);
-    const auto table = bytes.find("\xFF\xC4", picture);
+    const auto start = bytes.find(picture.substr(0, 64));
+    ASSERT_NE(start, std::string::npos);
+    const auto table = bytes.find("\xFF\xC4", start);
     ASSERT_NE(table, std::string::npos);
     bytes[table + 5] = 5;
     WriteFileBytes(program, bytes);
