@@ -9,8 +9,8 @@
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm()
-    : TForm(kMainFormDescription),
+TMainForm::TMainForm(TFormHost& host)
+    : TForm(host, kMainFormDescription),
       Button1(&FindComponent<TButton>(L"Button1")),
       Label1(&FindComponent<TLabel>(L"Label1")),
       Image1(&FindComponent<TImage>(L"Image1")),

@@ -5,7 +5,7 @@
 // The launcher's one window: the picture, the language list and "Launch".
 class TMainForm : public TForm {
 public:
-    TMainForm();
+    explicit TMainForm(TFormHost& host);
 
     // The form's components by name, as its handlers and other units reach them; kept all four,
     // even those that no handler uses yet.

@@ -67,6 +67,14 @@ void TApplication::Terminate() noexcept
     PostQuitMessage(0);
 }
 
+bool TApplication::FormClosing(const TForm& form) noexcept
+{
+    if (&form != mainForm_)
+        return false;
+    Terminate();
+    return true;
+}
+
 void TApplication::HandleException() noexcept
 {
     std::wstring message;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Form.h"
+#include "FormHost.h"
 
 #include <windows.h>
 
@@ -10,7 +11,7 @@
 
 // The program's application object: its title and icon, its forms, the message loop and the
 // error box for errors that event handlers let out.
-class TApplication {
+class TApplication : public TFormHost {
 public:
     explicit TApplication(HINSTANCE instance);
     ~TApplication();
@@ -19,11 +20,12 @@ public:
 
     void SetTitle(std::wstring title) { title_ = std::move(title); }
     // The program's module: its windows' classes and its resources belong to it.
-    HINSTANCE Instance() const noexcept { return instance_; }
-    HICON Icon() const noexcept { return icon_; }
-    HICON SmallIcon() const noexcept { return smallIcon_; }
+    HINSTANCE Instance() const noexcept override { return instance_; }
+    HICON Icon() const noexcept override { return icon_; }
+    HICON SmallIcon() const noexcept override { return smallIcon_; }
 
-    // Makes a form, hidden; the first one made is the main form. Its creation handler runs last.
+    // Makes a form, hidden, with this application as its host; the first one made is the main
+    // form. Its creation handler runs last.
     template <typename Form>
     Form& CreateForm();
     TForm* MainForm() const noexcept { return mainForm_; }
@@ -34,7 +36,8 @@ public:
     void Terminate() noexcept;
 
     // Shows the error in flight in the error box; called inside a catch block.
-    void HandleException() noexcept;
+    void HandleException() noexcept override;
+    bool FormClosing(const TForm& form) noexcept override;
 
 private:
     HINSTANCE instance_;
@@ -52,7 +55,7 @@ extern TApplication* Application;
 template <typename Form>
 Form& TApplication::CreateForm()
 {
-    auto form = std::make_unique<Form>();
+    auto form = std::make_unique<Form>(static_cast<TFormHost&>(*this));
     Form& created = *form;
     if (!mainForm_)
         mainForm_ = &created;

@@ -142,10 +142,11 @@ void TComboBoxEx::SetItemIndex(int index)
 TImage::TImage(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)
 {
     // A picture that cannot be shown is no reason to keep the window from the user: the form
-    // reports why once it is whole, and the control stays empty.
+    // reports why once it is whole, whatever the failure (the decoder's own, or memory that a
+    // large picture needs), and the control stays empty.
     try {
         picture_ = DecodePicture(Resource(place.instance, settings.picture));
-    } catch (const Exception&) {
+    } catch (...) {
         loadFailure_ = std::current_exception();
     }
     WNDCLASSEXW windowClass{};
@@ -184,10 +185,13 @@ void TImage::Paint() const noexcept
     const SelectedObject selected(memory.get(), picture_.get());
     if (client.right == picture.bmWidth && client.bottom == picture.bmHeight) {
         // Wine converts what it copies to the screen's format in a buffer as large as the copy
-        // (measured): copied in bands, the picture is not held twice while it is drawn.
-        for (LONG top = 0; top < client.bottom; top += kPaintBandHeight) {
-            const LONG height = std::min<LONG>(kPaintBandHeight, client.bottom - top);
-            BitBlt(dc.get(), 0, top, client.right, height, memory.get(), 0, top, SRCCOPY);
+        // (measured): copied in bands, the picture is not held twice while it is drawn. Only the
+        // bands and columns that the paint needs are copied.
+        const RECT& area = dc.Area();
+        const LONG bottom = std::min(area.bottom, client.bottom);
+        for (LONG top = std::max<LONG>(area.top, 0); top < bottom; top += kPaintBandHeight) {
+            const LONG height = std::min<LONG>(kPaintBandHeight, bottom - top);
+            BitBlt(dc.get(), area.left, top, area.right - area.left, height, memory.get(), area.left, top, SRCCOPY);
         }
         return;
     }

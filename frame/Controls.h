@@ -30,6 +30,9 @@ public:
     // Why the control could not load what it shows, for the form to report once it is whole.
     virtual std::exception_ptr LoadFailure() const noexcept { return nullptr; }
     // Whether the notification that the control sent its parent says that it took the focus.
+    // A control that takes the focus must send such a notification and answer true for it: the
+    // form follows the focus by them, to give it back when the window is active again. A button
+    // sends BN_SETFOCUS only with the BS_NOTIFY style; a combo box sends CBN_SETFOCUS.
     virtual bool TookFocus(WORD) const noexcept { return false; }
 
 protected:

@@ -1,6 +1,5 @@
 #include "Form.h"
 
-#include "Application.h"
 #include "Exception.h"
 #include "Placement.h"
 #include "SystemMessage.h"
@@ -126,13 +125,13 @@ void FitClientArea(HWND window, SIZE client)
 
 void TForm::CreateWindowFrom(const TWindowSettings& settings)
 {
-    HINSTANCE instance = Application->Instance();
+    HINSTANCE instance = host_.Instance();
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = Application->Icon();
-    windowClass.hIconSm = Application->SmallIcon();
+    windowClass.hIcon = host_.Icon();
+    windowClass.hIconSm = host_.SmallIcon();
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = settings.className;
@@ -172,7 +171,7 @@ TControl& TForm::AddComponent(const TComponentSettings& settings)
 {
     const int left = scale_(settings.left);
     const int top = scale_(settings.top);
-    const TControlPlace place{Application->Instance(),
+    const TControlPlace place{host_.Instance(),
                               window_.get(),
                               kFirstControlId + static_cast<int>(components_.size()),
                               {left, top, left + scale_(settings.width), top + scale_(settings.height)},
@@ -288,6 +287,19 @@ void TForm::Show()
     GiveFocusBack();
 }
 
+// A second net beside the controls' notifications: where the focus is still on one of the
+// form's controls (or inside one, as in a combo box's field), that control had it last.
+void TForm::NoteFocus()
+{
+    HWND focus = GetFocus();
+    if (!focus || !IsChild(window_.get(), focus))
+        return;
+    while (GetParent(focus) != window_.get())
+        focus = GetParent(focus);
+    if (ControlOf(focus))
+        focused_ = focus;
+}
+
 // To the control that had the focus last, or the first in tab order.
 void TForm::GiveFocusBack()
 {
@@ -326,7 +338,7 @@ void TForm::DoCreate() noexcept
             try {
                 std::rethrow_exception(failure);
             } catch (...) {
-                Application->HandleException();
+                host_.HandleException();
             }
         }
     }
@@ -334,7 +346,7 @@ void TForm::DoCreate() noexcept
         if (onCreate_)
             onCreate_(*this);
     } catch (...) {
-        Application->HandleException();
+        host_.HandleException();
     }
 }
 
@@ -346,7 +358,7 @@ LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     try {
         return form->HandleMessage(window, message, wParam, lParam);
     } catch (...) {
-        Application->HandleException();
+        form->host_.HandleException();
         return 0;
     }
 }
@@ -364,15 +376,15 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
             GiveFocusBack();
             return 0;
         }
+        if (LOWORD(wParam) == WA_INACTIVE)
+            NoteFocus();
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_SETFOCUS:
         GiveFocusBack();
         return 0;
     case WM_CLOSE:
         // Never refused: closing the main form ends the application once the running handler returns.
-        if (Application->MainForm() == this)
-            Application->Terminate();
-        else
+        if (!host_.FormClosing(*this))
             ShowWindow(window, SW_HIDE);
         return 0;
     default:

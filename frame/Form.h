@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "Exception.h"
 #include "FormDescription.h"
+#include "FormHost.h"
 #include "GdiGuards.h"
 
 #include <windows.h>
@@ -19,7 +20,7 @@ using UniqueWindow = UniqueHandle<HWND, &DestroyWindow>;
 class TForm : public TObject {
 public:
     template <typename Form>
-    explicit TForm(const TFormDescription<Form>& description);
+    TForm(TFormHost& host, const TFormDescription<Form>& description);
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
 
@@ -47,6 +48,7 @@ private:
     void ArrangeWindowOrder();
     void MoveLabelsClearOfTheirNeighbours();
     TControl* ControlOf(HWND window) const;
+    void NoteFocus();
     void GiveFocusBack();
 
     template <typename Form>
@@ -59,6 +61,7 @@ private:
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void HandleCommand(WPARAM wParam, LPARAM lParam);
 
+    TFormHost& host_;
     UniqueFont font_;
     LayoutScale scale_{1, 1};
     std::optional<ScreenRect> fittedTo_; // the work area that the layout was made smaller for
@@ -70,7 +73,7 @@ private:
 };
 
 template <typename Form>
-TForm::TForm(const TFormDescription<Form>& description)
+TForm::TForm(TFormHost& host, const TFormDescription<Form>& description) : host_(host)
 {
     CreateWindowFrom(description.window);
     for (const auto& component : description.components) {

@@ -30,6 +30,8 @@ public:
     PaintDc(const PaintDc&) = delete;
     PaintDc& operator=(const PaintDc&) = delete;
     HDC get() const noexcept { return paint_.hdc; }
+    // What the paint must cover, in client coordinates.
+    const RECT& Area() const noexcept { return paint_.rcPaint; }
 
 private:
     HWND window_;

@@ -20,6 +20,8 @@ public:
 
     // A path with a leading backslash is taken from the root, any other from the current key.
     bool OpenKey(std::wstring_view path, bool canCreate);
+    // Opens with the most of KEY_READ that the key grants (KEY_READ, without KEY_NOTIFY, or only
+    // KEY_QUERY_VALUE), and keeps that access for the keys opened after it.
     bool OpenKeyReadOnly(std::wstring_view path);
     void CloseKey() noexcept { currentKey_.reset(); }
     // The status of the last open: ERROR_SUCCESS, or why it failed.

@@ -1,5 +1,7 @@
 #include "SystemMessage.h"
 
+#include "UniqueHandle.h"
+
 namespace {
 
 bool IsDigit(wchar_t c)
@@ -26,11 +28,13 @@ std::wstring Joined(std::wstring_view what, const std::wstring& reason)
 
 std::wstring SysErrorMessage(DWORD code)
 {
-    wchar_t buffer[256];
-    DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ARGUMENT_ARRAY,
-        nullptr, code, 0, buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
-    return WithoutTrailingStops(std::wstring(buffer, length));
+    // Of any length: the system allocates the text, which is freed here.
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const UniqueLocalMemory owned(buffer);
+    return WithoutTrailingStops(length ? std::wstring(buffer, length) : std::wstring());
 }
 
 std::wstring SysErrorMessage(DWORD code, std::wstring_view insert)

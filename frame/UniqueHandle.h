@@ -39,3 +39,5 @@ private:
 using UniqueHkey = UniqueHandle<HKEY, &RegCloseKey>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
 using UniqueModule = UniqueHandle<HMODULE, &FreeLibrary>;
+// Memory that a system call allocated with LocalAlloc for its caller.
+using UniqueLocalMemory = UniqueHandle<HLOCAL, &LocalFree>;

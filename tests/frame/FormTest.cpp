@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class TTestForm : public TForm {
 public:
-    TTestForm();
+    explicit TTestForm(TFormHost& host);
     void FailClick(TObject&) { throw Exception(L"The handler failed"); }
     HWND Button() const { return FindComponent<TButton>(L"Button1").Handle(); }
     HWND List() const { return FindComponent<TComboBoxEx>(L"List1").Handle(); }
@@ -32,7 +35,7 @@ const TFormDescription<TTestForm> kDescription{
     .components = kComponents,
 };
 
-TTestForm::TTestForm() : TForm(kDescription) {}
+TTestForm::TTestForm(TFormHost& host) : TForm(host, kDescription) {}
 
 void Pump()
 {
@@ -113,6 +116,66 @@ TEST_F(FormTest, TheFocusGivenToTheFormGoesToTheControlThatHadIt)
         HWND focus = GetFocus();
         EXPECT_TRUE(focus == control || IsChild(control, focus)) << (control == form_.List() ? "list" : "button");
     }
+}
+
+// The focus moved without a notification the form saw (here one claims the button while the list
+// keeps it): leaving the window, the form notes where the focus really is, and gives it back there.
+TEST_F(FormTest, LeavingTheWindowNotesTheControlThatHasTheFocus)
+{
+    SetActiveWindow(form_.Handle());
+    SetFocus(form_.List());
+    Pump();
+    SendMessageW(form_.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form_.Button()), BN_SETFOCUS),
+                 reinterpret_cast<LPARAM>(form_.Button()));
+    {
+        const UniqueWindow other = OtherWindow();
+        SetActiveWindow(other.get());
+        Pump();
+        ASSERT_EQ(GetActiveWindow(), other.get());
+    }
+    SetActiveWindow(form_.Handle());
+    Pump();
+    HWND focus = GetFocus();
+    EXPECT_TRUE(focus == form_.List() || IsChild(form_.List(), focus));
+}
+
+// What a form asks of its host, without an application: the errors of its handlers and its close.
+class RecordingHost : public TFormHost {
+public:
+    HINSTANCE Instance() const noexcept override { return GetModuleHandleW(nullptr); }
+    HICON Icon() const noexcept override { return nullptr; }
+    HICON SmallIcon() const noexcept override { return nullptr; }
+    void HandleException() noexcept override
+    {
+        try {
+            throw;
+        } catch (const Exception& error) {
+            errors.push_back(error.Message());
+        } catch (...) {
+            errors.push_back(L"(another error)");
+        }
+    }
+    bool FormClosing(const TForm&) noexcept override
+    {
+        ++closings;
+        return false;
+    }
+
+    std::vector<std::wstring> errors;
+    int closings = 0;
+};
+
+// A form needs only its host: a handler's error goes to the host, and closing asks it.
+TEST(FormHost, TheHostTakesTheFormsErrorsAndItsClose)
+{
+    RecordingHost host;
+    TTestForm form(host);
+    SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form.Button()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form.Button()));
+    EXPECT_EQ(host.errors, std::vector<std::wstring>{L"The handler failed"});
+    form.Close();
+    EXPECT_EQ(host.closings, 1);
+    EXPECT_FALSE(IsWindowVisible(form.Handle())) << "a form that does not end the program hides";
 }
 
 } // namespace
