@@ -3,14 +3,20 @@
 
 namespace {
 
-// Handles this process's own window messages for a while.
-void Pump(DWORD milliseconds)
+// Handles this process's own window messages until the condition holds; false when it does
+// not within the time.
+template <typename Condition>
+bool PumpUntil(Condition condition, DWORD milliseconds = 10000)
 {
     const ULONGLONG end = GetTickCount64() + milliseconds;
     MSG message;
-    while (GetTickCount64() < end) {
+    for (;;) {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
+        if (condition())
+            return true;
+        if (GetTickCount64() > end)
+            return false;
         Sleep(10);
     }
 }
@@ -23,13 +29,7 @@ public:
                                   200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr))
     {
         SetForegroundWindow(window_.get());
-        Pump(300);
-        EXPECT_EQ(GetForegroundWindow(), window_.get());
-    }
-    ~AnotherProgram()
-    {
-        window_.reset();
-        Pump(100);
+        EXPECT_TRUE(PumpUntil([this] { return GetForegroundWindow() == window_.get(); }));
     }
     AnotherProgram(const AnotherProgram&) = delete;
     AnotherProgram& operator=(const AnotherProgram&) = delete;
@@ -42,7 +42,7 @@ void SwitchToAnotherWindowAndBack(HWND window)
 {
     const AnotherProgram other;
     SetForegroundWindow(window);
-    Pump(300);
+    EXPECT_TRUE(PumpUntil([window] { return GetForegroundWindow() == window; }));
 }
 
 void MinimiseAndRestore(HWND window)
@@ -51,7 +51,6 @@ void MinimiseAndRestore(HWND window)
     EXPECT_TRUE(WaitUntil([&] { return IsIconic(window) != FALSE; }));
     ShowWindow(window, SW_RESTORE);
     EXPECT_TRUE(WaitUntil([&] { return !IsIconic(window); }));
-    Sleep(200);
 }
 
 // As the caption's button and the taskbar do it.
@@ -61,7 +60,6 @@ void MinimiseAndRestoreByCommand(HWND window)
     EXPECT_TRUE(WaitUntil([&] { return IsIconic(window) != FALSE; }));
     PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsIconic(window); }));
-    Sleep(200);
 }
 
 // As Alt+Tab to a minimised window does: it is active before it is restored.
@@ -73,7 +71,6 @@ void ActivateWhileMinimisedThenRestore(HWND window)
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }));
     PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsIconic(window); }));
-    Sleep(200);
 }
 
 struct Way {
@@ -119,12 +116,15 @@ TEST_P(ComingBackTest, KeepsTheFocusWhereItWas)
     const bool inList = GetParam().focused == Focused::List;
     if (inList) {
         PressKeys(window, {VK_TAB});
-        ASSERT_TRUE(FocusIsIn(window, list));
+        ASSERT_TRUE(WaitUntil([&] { return FocusIsIn(window, list); }));
     }
     GetParam().way.leaveAndComeBack(window);
-    EXPECT_TRUE(FocusIsIn(window, inList ? list : button));
-    if (inList)
+    // Once the window is active again, the focus comes back where it was.
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window && FocusIsIn(window, inList ? list : button); }));
+    if (inList) {
         PressKeys(window, {VK_TAB});
+        EXPECT_TRUE(WaitUntil([&] { return FocusIsIn(window, button); }));
+    }
     PressKeys(window, {VK_RETURN});
     EXPECT_EQ(launcher.WaitForExit(), 0u);
     EXPECT_EQ(GameStarts().size(), 1u);
@@ -144,7 +144,7 @@ TEST_F(LaunchTest, AfterAnErrorBoxDismissedWithEnterTheNextEnterLaunches)
     PressKeys(box, {VK_RETURN});
     EXPECT_TRUE(WaitUntil([&] { return !launcher.FindVisibleWindow(L"#32770"); }));
     InstallGame();
-    EXPECT_EQ(FocusOf(window), button);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(window) == button; }));
     PressKeys(window, {VK_RETURN});
     EXPECT_EQ(launcher.WaitForExit(), 0u);
     EXPECT_EQ(GameStarts().size(), 1u);

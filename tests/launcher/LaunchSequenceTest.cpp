@@ -37,6 +37,10 @@ TEST_F(LaunchTest, EnterInTheListDoesNotLaunch)
 {
     const auto [launcher, window, list, button] = StartShown();
     PressKeys(window, {VK_TAB});
+    ASSERT_TRUE(WaitUntil([&] {
+        HWND focus = FocusOf(window);
+        return focus == list || IsChild(list, focus);
+    }));
     PressKeys(window, {VK_RETURN});
     EXPECT_EQ(launcher.WaitForExit(500), STILL_ACTIVE);
     EXPECT_FALSE(std::filesystem::exists(Binaries() / "game-starts.txt"));

@@ -94,14 +94,17 @@ TEST_F(MainWindowTest, TabCyclesBetweenLaunchAndTheListAndEscDoesNotClose)
     };
 
     PressKeys(window, {VK_TAB});
-    EXPECT_TRUE(focusIsIn(list));
+    EXPECT_TRUE(WaitUntil([&] { return focusIsIn(list); }));
     PressKeys(window, {VK_TAB});
-    EXPECT_TRUE(focusIsIn(button));
+    EXPECT_TRUE(WaitUntil([&] { return focusIsIn(button); }));
     PressKeys(window, {VK_SHIFT, VK_TAB});
-    EXPECT_TRUE(focusIsIn(list));
+    EXPECT_TRUE(WaitUntil([&] { return focusIsIn(list); }));
     PressKeys(window, {VK_SHIFT, VK_TAB});
-    EXPECT_TRUE(focusIsIn(button));
+    EXPECT_TRUE(WaitUntil([&] { return focusIsIn(button); }));
+    // Keys are handled in order: once the Tab after Esc has moved the focus, Esc has been handled.
     PressKeys(window, {VK_ESCAPE});
+    PressKeys(window, {VK_TAB});
+    EXPECT_TRUE(WaitUntil([&] { return focusIsIn(list); }));
     EXPECT_TRUE(launcher.Running());
     EXPECT_TRUE(IsWindowVisible(window));
 }
@@ -116,15 +119,17 @@ TEST_F(MainWindowTest, ArrowKeysOnLaunchMoveTheFocusToTheListAndInTheListChangeT
         return focus == control || IsChild(control, focus);
     };
     for (const WORD arrow : {VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT}) {
-        ASSERT_TRUE(focusIsIn(button));
+        ASSERT_TRUE(WaitUntil([&] { return focusIsIn(button); }));
         PressKeys(window, {arrow});
-        EXPECT_TRUE(focusIsIn(list)) << "arrow key " << arrow;
+        EXPECT_TRUE(WaitUntil([&] { return focusIsIn(list); })) << "arrow key " << arrow;
         PressKeys(window, {VK_TAB});
     }
+    ASSERT_TRUE(WaitUntil([&] { return focusIsIn(button); }));
     PressKeys(window, {VK_TAB});
+    ASSERT_TRUE(WaitUntil([&] { return focusIsIn(list); }));
     const int before = ComboBoxExSelection(list);
     PressKeys(window, {VK_DOWN});
-    EXPECT_EQ(ComboBoxExSelection(list), before + 1);
+    EXPECT_TRUE(WaitUntil([&] { return ComboBoxExSelection(list) == before + 1; }));
     EXPECT_TRUE(focusIsIn(list));
 }
 

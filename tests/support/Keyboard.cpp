@@ -1,10 +1,15 @@
 #include "Keyboard.h"
 
+#include "LauncherProcess.h"
+
+#include <gtest/gtest.h>
+
 #include <vector>
 
 void PressKeys(HWND foreground, std::initializer_list<WORD> keys)
 {
     SetForegroundWindow(foreground);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == foreground; })) << "the keys' window is not in front";
     std::vector<INPUT> inputs;
     for (WORD key : keys) {
         INPUT input{};
@@ -20,5 +25,4 @@ void PressKeys(HWND foreground, std::initializer_list<WORD> keys)
         inputs.push_back(input);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    Sleep(200);
 }
