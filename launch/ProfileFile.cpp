@@ -86,7 +86,8 @@ bool HasRoomToGrow(const std::wstring& folder)
     return GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) && available.QuadPart >= kRoomToGrow;
 }
 
-// A file beside the one to update, removed again unless it has taken that file's place.
+// A file beside the one to update, removed again unless it has taken that file's place or is
+// all that is left of it.
 class Copy {
 public:
     explicit Copy(const std::wstring& folder)
@@ -104,55 +105,93 @@ public:
     Copy& operator=(const Copy&) = delete;
 
     const std::wstring& Path() const { return path_; }
-    // The system's replace keeps the file's security and creation time; where it cannot replace,
-    // the copy is moved over the file in one step. Both leave the file whole, old or new.
-    bool Replace(const std::wstring& target, DWORD attributes)
-    {
-        if (!ReplaceFileW(target.c_str(), path_.c_str(), nullptr,
-                          REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr) &&
-            !MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            // A replace that failed after it removed the file leaves the copy as all there is.
-            if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
-                path_.clear();
-            return false;
-        }
-        path_.clear();
-        // Not every system's replace keeps the attributes: Wine's does not.
-        const DWORD kept = attributes & kKeptAttributes;
-        if ((GetFileAttributesW(target.c_str()) & kKeptAttributes) != kept)
-            SetFileAttributesW(target.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
-        return true;
-    }
+    void Keep() { path_.clear(); }
 
 private:
     std::wstring path_;
 };
 
+bool SystemReplace(const std::wstring& target, const std::wstring& copy)
+{
+    return ReplaceFileW(target.c_str(), copy.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                        nullptr, nullptr);
+}
+
+bool SystemMove(const std::wstring& copy, const std::wstring& target)
+{
+    return MoveFileExW(copy.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 } // namespace
 
-int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
+const FileReplacement kSystemReplacement{SystemReplace, SystemMove};
+
+ProfileWrite PutCopyInPlace(const std::wstring& target, const std::wstring& copy, DWORD attributes,
+                            const FileReplacement& replacement)
+{
+    if (!replacement.replace(target, copy) && !replacement.move(copy, target)) {
+        if (Exists(target)) {
+            DeleteFileW(copy.c_str());
+            return ProfileWrite::NotReplaced;
+        }
+        return ProfileWrite::OnlyTheCopyLeft;
+    }
+    // Not every system's replace keeps the attributes: Wine's does not.
+    const DWORD kept = attributes & kKeptAttributes;
+    if ((GetFileAttributesW(target.c_str()) & kKeptAttributes) != kept)
+        SetFileAttributesW(target.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
+    return ProfileWrite::Written;
+}
+
+ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
     // Longer paths make the writer create a file under a name of its own making.
     const std::wstring named = FullPathOf(path);
     if (named.empty())
-        return 0;
-    if (GetFileAttributesW(named.c_str()) == INVALID_FILE_ATTRIBUTES) // a new file: nothing to lose
-        return WritePrivateProfileStringW(section, key, value, named.c_str());
+        return ProfileWrite::PathTooLong;
+    if (GetFileAttributesW(named.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        // Only a file that is not there is new, with nothing to lose; one that cannot be looked at is left alone.
+        const DWORD reason = GetLastError();
+        if (reason != ERROR_FILE_NOT_FOUND && reason != ERROR_PATH_NOT_FOUND)
+            return ProfileWrite::NotLookedAt;
+        return WritePrivateProfileStringW(section, key, value, named.c_str()) ? ProfileWrite::Written
+                                                                              : ProfileWrite::NewFileRefused;
+    }
     const std::wstring file = FinalPathOf(named);
     const DWORD attributes = file.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return ProfileWrite::LinkNotFollowed;
     // The writer refuses read-only files and folders too.
-    if (attributes == INVALID_FILE_ATTRIBUTES || attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
-        return 0;
-
+    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
+        return ProfileWrite::ReadOnlyOrFolder;
+    if (!CanBeReplaced(file))
+        return ProfileWrite::HeldOpen;
     std::string bytes;
-    if (!CanBeReplaced(file) || !ReadWhole(file, bytes) || !WriterReadsAsText(bytes))
-        return 0;
+    if (!ReadWhole(file, bytes))
+        return ProfileWrite::NotReadWhole;
+    if (!WriterReadsAsText(bytes))
+        return ProfileWrite::NotText;
     // The writer empties the file before it writes it again: it works on a copy, which replaces
     // the file in one step only once it is complete.
     const std::wstring folder = file.substr(0, file.find_last_of(L'\\') + 1);
     Copy copy(folder);
-    if (copy.Path().empty() || !CopyFileW(file.c_str(), copy.Path().c_str(), FALSE) || !HasRoomToGrow(folder) ||
-        !WritePrivateProfileStringW(section, key, value, copy.Path().c_str()))
-        return 0;
-    return copy.Replace(file, attributes);
+    if (copy.Path().empty() || !CopyFileW(file.c_str(), copy.Path().c_str(), FALSE))
+        return ProfileWrite::NoCopy;
+    if (!HasRoomToGrow(folder))
+        return ProfileWrite::NoRoom;
+    if (!WritePrivateProfileStringW(section, key, value, copy.Path().c_str()))
+        return ProfileWrite::CopyNotWritten;
+    const ProfileWrite outcome = PutCopyInPlace(file, copy.Path(), attributes);
+    copy.Keep(); // in the file's place, removed, or kept as all there is of the file
+    return outcome;
+}
+
+int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
+{
+    return WriteProfile(path, section, key, value) == ProfileWrite::Written;
 }
