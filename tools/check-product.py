@@ -5,11 +5,13 @@ programs cannot, against what Windows' own checkers and the project ask of it:
 Each property below carries its reason; a failure names the property. Debian's python3-pefile
 reads the file (hence /usr/bin/python3, not whatever python3 comes first on the PATH)."""
 import os
+import re
 import sys
 
 import pefile
 
-LARGEST = 300_000
+# Near the real size (about 228,000 bytes), so that a change that brings much in is seen.
+LARGEST = 240_000
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comctl32.dll",
                "shell32.dll", "msvcrt.dll"}
 MACHINES = {"i686": (pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"], pefile.OPTIONAL_HEADER_MAGIC_PE),
@@ -23,12 +25,26 @@ def dll_flag(name):
     return lambda f: bool(f.pe.OPTIONAL_HEADER.DllCharacteristics & DLL[name])
 
 
+# Members of the run time's archives that the program's own versions keep out: the throwers and
+# what they bring (the old reference-counted string, the random device in its file, a formatter
+# for the texts' inserts), and the verbose terminate handler with its demangler.
+THROWER_MEMBERS = {"functexcept.o", "cow-stdexcept.o", "cow-string-inst.o", "random.o", "snprintf_lite.o"}
+TERMINATE_MEMBERS = {"vterminate.o", "cp-demangle.o"}
+
+
 class File:
     def __init__(self, path, arch):
         self.path, self.arch = path, arch
         self.bytes = open(path, "rb").read()
         self.pe = pefile.PE(data=self.bytes)
         self.text = strings(self.bytes)
+        self.members = linked_members(path + ".map")
+
+    def links_none_of(self, members, text):
+        """From the link map beside the file where the build left one, else from the file's texts."""
+        if self.members is None:
+            return text not in self.text
+        return not self.members & members
 
     def imports(self):
         return [entry.dll.decode() for entry in getattr(self.pe, "DIRECTORY_ENTRY_IMPORT", [])]
@@ -36,6 +52,14 @@ class File:
     def has_resource(self, kind):
         resources = getattr(self.pe, "DIRECTORY_ENTRY_RESOURCE", None)
         return resources is not None and any(e.id == pefile.RESOURCE_TYPE[kind] for e in resources.entries)
+
+
+def linked_members(map_path):
+    """The names of the libstdc++ and libsupc++ archive members that the link took in, from its map."""
+    if not os.path.exists(map_path):
+        return None
+    included = open(map_path, encoding="latin-1").read().split("Discarded input sections")[0]
+    return set(re.findall(r"lib(?:stdc|supc)\+\+\.a\(([^)]+)\)", included))
 
 
 def strings(data):
@@ -111,9 +135,9 @@ PROPERTIES = [
      "Wine keeps the whole image in memory at every start"),
     ("win32 thread model", BOTH, lambda f: "winpthreads" not in f.text,
      "the posix thread model links the winpthreads library in, which names its sources"),
-    ("own terminate handler", BOTH, lambda f: "terminate called after throwing" not in f.text,
+    ("own terminate handler", BOTH, lambda f: f.links_none_of(TERMINATE_MEMBERS, "terminate called after throwing"),
      "the run time's verbose handler for an uncaught exception brings the demangler"),
-    ("own error throwers", BOTH, lambda f: "random_device" not in f.text,
+    ("own error throwers", BOTH, lambda f: f.links_none_of(THROWER_MEMBERS, "random_device"),
      "the run time's throwers bring the old reference-counted string and, in its file, the random device"),
     ("no build folder inside", BOTH, lambda f: not folders(f),
      "the file is the same whichever folder it was built in"),

@@ -3,7 +3,8 @@
     check-product-test.py EXE ARCH FOLDER
 Each row takes the good file, changes one thing in its header as a linker without the flag would
 have written it, puts the header's checksum right again (but for the checksum's own row) and runs
-the check on the copy."""
+the check on the copy. The link-map rows put the good file beside a link map that names a member
+of the run time that the program keeps out."""
 import os
 import re
 import subprocess
@@ -61,6 +62,26 @@ ROWS = [
 ]
 
 
+# (property the check must name, the archive member that the map beside the copy names)
+MAP_ROWS = [
+    ("own error throwers", "functexcept.o"),
+    ("own error throwers", "cow-string-inst.o"),
+    ("own terminate handler", "vterminate.o"),
+]
+
+
+def link_map_naming(member):
+    return ("Archive member included to satisfy reference by file (symbol)\n\n"
+            f"/usr/lib/gcc/mingw32/12/libstdc++.a({member})\n"
+            "                              main.o (std::__throw_logic_error(char const*))\n\n"
+            "Discarded input sections\n")
+
+
+def named_failures(check, copy, arch):
+    result = subprocess.run([check, copy, arch], capture_output=True, text=True)
+    return result.returncode, re.findall(r'fails "([^"]+)"', result.stderr)
+
+
 def main():
     exe, arch, folder = sys.argv[1:4]
     check = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools/check-product.py")
@@ -81,12 +102,23 @@ def main():
             pe = pefile.PE(copy)
             pe.OPTIONAL_HEADER.CheckSum = pe.generate_checksum()
             pe.write(copy)
-        result = subprocess.run([check, copy, arch], capture_output=True, text=True)
-        named = re.findall(r'fails "([^"]+)"', result.stderr)
-        if result.returncode != 0 and named == [name]:
+        status, named = named_failures(check, copy, arch)
+        if status != 0 and named == [name]:
             print(f"ok: without \"{name}\" the check fails and names it")
         else:
-            print(f"FAILED: without \"{name}\" the check exits {result.returncode} and names {named}")
+            print(f"FAILED: without \"{name}\" the check exits {status} and names {named}")
+            failures += 1
+    for name, member in MAP_ROWS:
+        copy = os.path.join(folder, member + ".exe")
+        with open(exe, "rb") as source, open(copy, "wb") as target:
+            target.write(source.read())
+        with open(copy + ".map", "w") as link_map:
+            link_map.write(link_map_naming(member))
+        status, named = named_failures(check, copy, arch)
+        if status != 0 and named == [name]:
+            print(f"ok: with {member} linked in the check fails and names \"{name}\"")
+        else:
+            print(f"FAILED: with {member} linked in the check exits {status} and names {named}")
             failures += 1
     print(f"check-product-test: {failures} failed")
     sys.exit(1 if failures else 0)
