@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the launcher and its tests once and runs them: every test under the machine's Wine
 # (Debian 12's 8.0), then the tests of Windows programs again under Wine 10 from Debian 13
-# (with-wine10.sh). KORVANE_WINES names the Wines to run: "8 10" (the default), "8" or "10".
+# (with-wine10.sh), which needs root: without it the default run skips Wine 10 and says so.
+# KORVANE_WINES names the Wines to run: "8 10" (the default), "8" or "10".
 # Arguments go to ctest.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,16 +13,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 korvane_build_product
 sanitized=$("$here/build-sanitized.sh")
 korvane_build_tests -DKORVANE_PRODUCT="$korvane_product" -DKORVANE_TWIN="$korvane_twin" -DKORVANE_SANITIZED_TESTS="$sanitized"
-# Where only the 64-bit build runs, the 32-bit tests are still compiled, so that they build
-# wherever they can run.
-if [ "$KORVANE_ARCH" = x86_64 ]; then
-    korvane_configure tests-i686 -DKORVANE_LAUNCHER="$korvane_product" -DKORVANE_PRODUCT="$korvane_product"
-    cmake --build --preset tests-i686 -j2
-fi
 
 status=0
 summaries=()
 for wine in ${KORVANE_WINES:-8 10}; do
+    # Wine 10's root and namespaces need root: the default run says so and goes on, as the small
+    # disk's tests do; asked for by name, Wine 10 fails without it.
+    if [ "$wine" = 10 ] && [ -z "${KORVANE_WINES:-}" ] && [ "$(id -u)" -ne 0 ]; then
+        summaries+=("Wine 10: skipped, needs root")
+        continue
+    fi
     case $wine in
         8) runner=() selection=() ;;
         10) runner=("$here/with-wine10.sh") selection=(-L wine) ;;

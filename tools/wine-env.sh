@@ -29,20 +29,21 @@ export WINEDEBUG=-all
 # No Mono or Gecko installer: there is no network, and nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# What runs a program of the Wine root (nothing for the machine's Wine), as one process whose id
-# is the program's own, so that a server started in the background can be ended by it:
-#   "${korvane_from_root[@]}" PROGRAM      in the root's /
-korvane_from_root=()
-[ -z "$korvane_wine_root" ] || korvane_from_root=(unshare --root="$korvane_wine_root")
-korvane_in_root() { # runs a program of the Wine in use, in the current folder
+# The command that enters the Wine root (nothing for the machine's Wine), as one process whose id
+# is the program's own, so that a server started in the background can be ended by it; a program
+# started through it alone starts in the root's /:
+#   "${korvane_root_entry[@]}" PROGRAM
+korvane_root_entry=()
+[ -z "$korvane_wine_root" ] || korvane_root_entry=(unshare --root="$korvane_wine_root")
+korvane_run_in_folder() { # runs a program of the Wine in use, in the current folder
     if [ -n "$korvane_wine_root" ]; then
-        "${korvane_from_root[@]}" --wd="$PWD" "$@"
+        "${korvane_root_entry[@]}" --wd="$PWD" "$@"
     else
         "$@"
     fi
 }
-korvane_wine() { korvane_in_root "$korvane_loader" "$@"; }
-korvane_wineserver() { korvane_in_root /usr/lib/wine/wineserver "$@"; }
+korvane_wine() { korvane_run_in_folder "$korvane_loader" "$@"; }
+korvane_wineserver() { korvane_run_in_folder /usr/lib/wine/wineserver "$@"; }
 
 # The shipped launcher is the 32-bit build with the win32 thread model, which needs no thread
 # library. Where 32-bit programs run, it is the launcher that the demo, the tests and the

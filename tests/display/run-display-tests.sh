@@ -35,7 +35,7 @@ trap korvane_stop EXIT
 display=$(korvane_free_display)
 vnc_socket=$korvane_build/vnc-$display.socket
 rm -f "$vnc_socket"
-"${korvane_from_root[@]}" Xtigervnc ":$display" -geometry 1920x1080 -depth 24 -SecurityTypes None -rfbport -1 \
+"${korvane_root_entry[@]}" Xtigervnc ":$display" -geometry 1920x1080 -depth 24 -SecurityTypes None -rfbport -1 \
     -rfbunixpath "$vnc_socket" -nolisten tcp -noreset >/dev/null 2>&1 &
 korvane_x_pid=$!
 export DISPLAY=:$display
