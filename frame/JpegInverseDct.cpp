@@ -124,6 +124,16 @@ KORVANE_SSE2 inline __m128i Descaled(Wide x)
     return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(x.low, half), Bits), _mm_srai_epi32(_mm_add_epi32(x.high, half), Bits));
 }
 
+// A pass's outputs from its even and odd halves, descaled to 16 bits.
+template <int Bits>
+KORVANE_SSE2 inline void Combine(__m128i v[8], const Wide (&even)[4], const Wide (&odd)[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        v[i] = Descaled<Bits>(even[i] + odd[3 - i]);
+        v[7 - i] = Descaled<Bits>(even[i] - odd[3 - i]);
+    }
+}
+
 template <int Bits>
 KORVANE_SSE2 inline void IdctPassSse2(__m128i v[8])
 {
@@ -145,14 +155,7 @@ KORVANE_SSE2 inline void IdctPassSse2(__m128i v[8])
     const Wide odd1 = MultiplyAdd(v[5], v[3], Pair(Fix(2.053119869) - Fix(2.562915447), -Fix(2.562915447))) + z4r;
     const Wide odd2 = MultiplyAdd(v[5], v[3], Pair(-Fix(2.562915447), Fix(3.072711026) - Fix(2.562915447))) + z3r;
 
-    v[0] = Descaled<Bits>(tmp10 + odd3);
-    v[7] = Descaled<Bits>(tmp10 - odd3);
-    v[1] = Descaled<Bits>(tmp11 + odd2);
-    v[6] = Descaled<Bits>(tmp11 - odd2);
-    v[2] = Descaled<Bits>(tmp12 + odd1);
-    v[5] = Descaled<Bits>(tmp12 - odd1);
-    v[3] = Descaled<Bits>(tmp13 + odd0);
-    v[4] = Descaled<Bits>(tmp13 - odd0);
+    Combine<Bits>(v, {tmp10, tmp11, tmp12, tmp13}, {odd0, odd1, odd2, odd3});
 }
 
 // The same pass where inputs 4 to 7 are zero: each output pair comes from one multiply-add of
@@ -174,14 +177,7 @@ KORVANE_SSE2 inline void IdctPassOfFourSse2(__m128i v[8])
     const Wide odd1 = MultiplyAdd(v[3], v[1], Pair(Fix(1.175875602) - Fix(2.562915447), z4));
     const Wide odd2 = MultiplyAdd(v[3], v[1], Pair(z3 + Fix(3.072711026) - Fix(2.562915447), Fix(1.175875602)));
 
-    v[0] = Descaled<Bits>(tmp10 + odd3);
-    v[7] = Descaled<Bits>(tmp10 - odd3);
-    v[1] = Descaled<Bits>(tmp11 + odd2);
-    v[6] = Descaled<Bits>(tmp11 - odd2);
-    v[2] = Descaled<Bits>(tmp12 + odd1);
-    v[5] = Descaled<Bits>(tmp12 - odd1);
-    v[3] = Descaled<Bits>(tmp13 + odd0);
-    v[4] = Descaled<Bits>(tmp13 - odd0);
+    Combine<Bits>(v, {tmp10, tmp11, tmp12, tmp13}, {odd0, odd1, odd2, odd3});
 }
 
 KORVANE_SSE2 inline void Transpose(__m128i v[8])
