@@ -7,35 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sstream>
 
 namespace {
-
-struct ReferencePicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels; // 0x00RRGGBB, rows top-down
-};
-
-// A binary PPM (P6) or PGM (P5) as djpeg writes it.
-ReferencePicture ReadNetpbm(const std::string& name)
-{
-    std::istringstream file(ReadFileBytes(PictureTests().folder / name));
-    std::string magic;
-    int maximum = 0;
-    ReferencePicture picture;
-    file >> magic >> picture.width >> picture.height >> maximum;
-    file.get();
-    const bool grey = magic == "P5";
-    for (int i = 0; i < picture.width * picture.height; ++i) {
-        std::uint32_t r = static_cast<unsigned char>(file.get());
-        std::uint32_t g = grey ? r : static_cast<unsigned char>(file.get());
-        std::uint32_t b = grey ? r : static_cast<unsigned char>(file.get());
-        picture.pixels.push_back(r << 16 | g << 8 | b);
-    }
-    return picture;
-}
 
 class JpegDecoderTest : public testing::TestWithParam<const char*> {};
 
@@ -44,7 +17,7 @@ TEST_P(JpegDecoderTest, MatchesTheReferenceDecoder)
 {
     ASSERT_FALSE(PictureTests().folder.empty()) << "no picture folder given";
     const std::string name = GetParam();
-    const ReferencePicture reference = ReadNetpbm(name + (name.starts_with("grey") ? ".pgm" : ".ppm"));
+    const ReferencePicture reference = ReadNetpbm(PictureTests().folder / (name + (name.starts_with("grey") ? ".pgm" : ".ppm")));
     const DecodedPicture decoded = Decode(PictureBytes(name + ".jpg"));
     ASSERT_EQ(decoded.width, reference.width);
     ASSERT_EQ(decoded.height, reference.height);
@@ -55,8 +28,7 @@ TEST_P(JpegDecoderTest, MatchesTheReferenceDecoder)
             const std::uint32_t ours = decoded.Pixel(x, y);
             const std::uint32_t theirs = reference.pixels[static_cast<std::size_t>(y) * reference.width + x];
             largest = std::max(largest, LargestChannelDifference(ours, theirs));
-            for (int shift : {0, 8, 16})
-                sum += std::abs(static_cast<int>((ours >> shift) & 0xFF) - static_cast<int>((theirs >> shift) & 0xFF));
+            sum += ChannelDifferenceSum(ours, theirs);
         }
     const double mean = sum / (3.0 * decoded.width * decoded.height);
     EXPECT_LE(mean, 1.5) << "largest difference " << largest;

@@ -4,9 +4,6 @@
 #include "frame/SystemMessage.h"
 #include "support/DecodedPicture.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -24,29 +21,6 @@ void ReplacePicture(const std::filesystem::path& program, const std::string& jpe
 std::string PictureFile(const std::string& name)
 {
     return ReadFileBytes(Programs().pictures / name);
-}
-
-// A binary PPM as djpeg writes it, into rows of 0x00RRGGBB.
-struct Reference {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
-Reference ReadPpm(const std::string& name)
-{
-    std::istringstream file(PictureFile(name));
-    std::string magic;
-    int maximum = 0;
-    Reference picture;
-    file >> magic >> picture.width >> picture.height >> maximum;
-    file.get();
-    for (int i = 0; i < picture.width * picture.height; ++i) {
-        const std::uint32_t r = static_cast<unsigned char>(file.get());
-        const std::uint32_t g = static_cast<unsigned char>(file.get());
-        const std::uint32_t b = static_cast<unsigned char>(file.get());
-        picture.pixels.push_back(r << 16 | g << 8 | b);
-    }
-    return picture;
 }
 
 // What the screen shows of a control's client area, rows top-down, as 0x00RRGGBB.
@@ -72,11 +46,6 @@ std::vector<std::uint32_t> ScreenPixels(HWND control, int width, int height)
     return rows;
 }
 
-int Channel(std::uint32_t pixel, int shift)
-{
-    return static_cast<int>((pixel >> shift) & 0xFF);
-}
-
 class ReplacedPictureTest : public LauncherTest, public testing::WithParamInterface<const char*> {};
 
 // A maintainer's tools save the window's picture as 4:2:0, as progressive and so on: the window
@@ -86,7 +55,7 @@ TEST_P(ReplacedPictureTest, ShowsThePictureAsLibjpegDecodesIt)
     ASSERT_FALSE(Programs().pictures.empty()) << "no picture folder given";
     const std::string name = GetParam();
     ReplacePicture(Binaries() / "KorvaneLauncher.exe", PictureFile(name + ".jpg"));
-    const Reference reference = ReadPpm(name + ".ppm");
+    const ReferencePicture reference = ReadNetpbm(Programs().pictures / (name + ".ppm"));
     ASSERT_EQ(reference.width, 554);
     const auto [launcher, window, list, button] = StartShown();
     EXPECT_FALSE(launcher.FindVisibleWindow(L"#32770")) << "the picture was refused";
@@ -100,8 +69,7 @@ TEST_P(ReplacedPictureTest, ShowsThePictureAsLibjpegDecodesIt)
         for (int x = 1; x < reference.width - 1; ++x, ++count) {
             const std::size_t at = static_cast<std::size_t>(y) * reference.width + x;
             largest = std::max(largest, LargestChannelDifference(shown[at], reference.pixels[at]));
-            for (int shift : {0, 8, 16})
-                sum += std::abs(Channel(shown[at], shift) - Channel(reference.pixels[at], shift));
+            sum += ChannelDifferenceSum(shown[at], reference.pixels[at]);
         }
     EXPECT_LE(sum / (3.0 * count), 1.5) << "largest difference " << largest;
 }

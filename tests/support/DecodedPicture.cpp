@@ -1,9 +1,13 @@
 #include "DecodedPicture.h"
 
+#include "FileBytes.h"
+
 #include "frame/JpegDecoder.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 DecodedPicture Decode(std::span<const std::uint8_t> jpeg)
 {
@@ -30,4 +34,30 @@ int LargestChannelDifference(std::uint32_t a, std::uint32_t b)
     for (int shift : {0, 8, 16})
         largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return largest;
+}
+
+int ChannelDifferenceSum(std::uint32_t a, std::uint32_t b)
+{
+    int sum = 0;
+    for (int shift : {0, 8, 16})
+        sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    return sum;
+}
+
+ReferencePicture ReadNetpbm(const std::filesystem::path& path)
+{
+    std::istringstream file(ReadFileBytes(path));
+    std::string magic;
+    int maximum = 0;
+    ReferencePicture picture;
+    file >> magic >> picture.width >> picture.height >> maximum;
+    file.get();
+    const bool grey = magic == "P5";
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        const std::uint32_t r = static_cast<unsigned char>(file.get());
+        const std::uint32_t g = grey ? r : static_cast<unsigned char>(file.get());
+        const std::uint32_t b = grey ? r : static_cast<unsigned char>(file.get());
+        picture.pixels.push_back(r << 16 | g << 8 | b);
+    }
+    return picture;
 }

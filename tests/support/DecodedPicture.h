@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -17,5 +18,15 @@ struct DecodedPicture {
 };
 DecodedPicture Decode(std::span<const std::uint8_t> jpeg);
 
-// The largest difference between the red, green or blue levels of two 0x00RRGGBB pixels.
+// The largest difference between the red, green or blue levels of two 0x00RRGGBB pixels, and
+// the sum of the three differences.
 int LargestChannelDifference(std::uint32_t a, std::uint32_t b);
+int ChannelDifferenceSum(std::uint32_t a, std::uint32_t b);
+
+// A picture as libjpeg's djpeg writes it: a binary PPM (P6) or PGM (P5), rows top-down.
+struct ReferencePicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // 0x00RRGGBB
+};
+ReferencePicture ReadNetpbm(const std::filesystem::path& file);
