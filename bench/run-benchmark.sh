@@ -4,18 +4,17 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/../tools/bootstrap.sh"
+. "$here/../tools/presets.sh"
 . "$here/../tools/wine-env.sh"
-korvane_build_product
-korvane_build_tests Baseline StartupBenchmark
-trap korvane_stop EXIT
-# Every Wine process of the run shares one display, the prefix's own set-up included.
-korvane_display
-korvane_prefix
+korvane_build "tests-$(korvane_processor)" product_builds Baseline StartupBenchmark
+folder=$korvane_built
+launcher=$(korvane_cached KORVANE_LAUNCHER)
+trap 'korvane_end_wine_world "$folder"' EXIT
+korvane_start_wine_world "$folder"
 
-folder=$korvane_build/bench-run
-rm -rf "$folder"
-mkdir -p "$folder/launcher" "$folder/baseline"
-cp "$korvane_launcher" "$folder/launcher/"
-cp "$korvane_build/Baseline.exe" "$folder/baseline/"
-korvane_wine "$korvane_build/StartupBenchmark.exe" "$folder/launcher/KorvaneLauncher.exe" \
-    "$folder/baseline/Baseline.exe" "${1:-20}"
+run=$folder/bench-run
+rm -rf "$run"
+mkdir -p "$run/launcher" "$run/baseline"
+cp "$launcher" "$run/launcher/"
+cp "$folder/Baseline.exe" "$run/baseline/"
+korvane_wine "$folder/StartupBenchmark.exe" "$run/launcher/KorvaneLauncher.exe" "$run/baseline/Baseline.exe" "${1:-20}"

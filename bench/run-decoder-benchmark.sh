@@ -5,9 +5,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/../tools/bootstrap.sh"
-folder=$here/../build/decoder-benchmark
-cmake -S "$here/decoder" -B "$folder" >/dev/null
-cmake --build "$folder" -j2 >/dev/null
+. "$here/../tools/presets.sh"
+korvane_build host DecoderBenchmark >/dev/null
+folder=$korvane_built/bench/decoder
 pictures=$folder/pictures
 mkdir -p "$pictures"
 cp "$here/../app/resources/picture.jpg" "$pictures/shipped.jpg"

@@ -5,7 +5,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/../tools/bootstrap.sh"
-program=$("$here/../tools/build-sanitized.sh")
+. "$here/../tools/presets.sh"
+korvane_build host sanitized_tests >/dev/null
+program=$korvane_built/tests/sanitized/sanitized_tests
 count=${1:-200000}
 folder=$(dirname "$program")/mutations
 "$here/../tests/frame/make-reference-pictures.sh" "$folder" "$here/../app/resources/picture.jpg" >/dev/null 2>&1

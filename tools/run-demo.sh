@@ -1,30 +1,29 @@
 #!/usr/bin/env bash
-# Builds the launcher, lays out a demo installation below build/ and starts the launcher in it
+# Builds the launcher, lays out a demo installation in the tests' build folder and starts the launcher in it
 # under Wine. At a display the player takes over; without one, this script plays the player:
 # it selects "German", presses "Launch", saves screenshots of the launcher and of the stand-in
 # game, and prints what the registry and the two engine files hold afterwards.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/bootstrap.sh"
+. "$here/presets.sh"
 . "$here/wine-env.sh"
 at_display=${DISPLAY:+yes}
 
-korvane_build_product
-korvane_build_tests StandInGame DemoDriver
-trap korvane_stop EXIT
-# Every Wine process of the run shares one display (an Xvfb of its own when there is none),
-# the prefix's own set-up included.
-korvane_display
-korvane_prefix
+korvane_build "tests-$(korvane_processor)" product_builds StandInGame DemoDriver
+folder=$korvane_built
+launcher=$(korvane_cached KORVANE_LAUNCHER)
+trap 'korvane_end_wine_world "$folder"' EXIT
+korvane_start_wine_world "$folder"
 
-demo=$korvane_build/demo
+demo=$folder/demo
 documents=$WINEPREFIX/drive_c/users/$(id -un)/Documents
 user_file="$documents/My Games/UnrealEngine3/KorvaneRuvelGame/Config/KorvaneRuvelEngine.ini"
 install_file=$demo/KorvaneRuvelGame/config/KorvaneRuvelEngine.ini
 rm -rf "$demo"
 mkdir -p "$demo/Binaries" "$(dirname "$install_file")" "$(dirname "$user_file")"
-cp "$korvane_launcher" "$demo/Binaries/"
-cp "$korvane_build/StandInGame.exe" "$demo/Binaries/KorvaneRuvel.exe"
+cp "$launcher" "$demo/Binaries/"
+cp "$folder/StandInGame.exe" "$demo/Binaries/KorvaneRuvel.exe"
 printf '%s\r\n' '[Core.System]' 'Paths=..\KorvaneRuvelGame\Content' 'SavePath=..\KorvaneRuvelGame\Save' '' \
     '[Engine.Engine]' 'GameViewportClientClassName=Engine.GameViewportClient' 'bUseSound=True' 'Language=int' '' \
     '[Engine.GameEngine]' 'bSmoothFrameRate=TRUE' 'MaxSmoothedFrameRate=62' > "$install_file"
@@ -35,15 +34,15 @@ wine_in_binaries() { (cd "$demo/Binaries" && korvane_wine "$@"); }
 if [ -n "$at_display" ]; then
     wine_in_binaries KorvaneLauncher.exe
 else
-    driver=$korvane_build/DemoDriver.exe
+    driver=$folder/DemoDriver.exe
     wine_in_binaries KorvaneLauncher.exe &
-    launcher=$!
+    launcher_pid=$!
     korvane_wine "$driver" wait TMainForm
     korvane_wine "$driver" select 1
     sleep 0.5
     "$here/screenshot.sh" "$demo/launcher.png" "Korvane : Launcher"
     korvane_wine "$driver" launch
-    wait "$launcher"
+    wait "$launcher_pid"
     korvane_wine "$driver" wait KorvaneRuvelStandIn
     "$here/screenshot.sh" "$demo/game.png" "Korvane Ruvel"
     korvane_wine "$driver" close KorvaneRuvelStandIn

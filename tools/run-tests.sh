@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Builds the launcher and its tests once and runs them: every test under the machine's Wine
-# (Debian 12's 8.0), then the tests of Windows programs again under Wine 10 from Debian 13
-# (with-wine10.sh), which needs root: without it the default run skips Wine 10 and says so.
+# Builds the tests' preset of this machine, which builds the launcher and everything it tests
+# first, and runs its tests: every test under the machine's Wine (Debian 12's 8.0), then the tests
+# of Windows programs again under Wine 10 from Debian 13 (with-wine10.sh), which needs root:
+# without it the default run skips Wine 10 and says so.
 # KORVANE_WINES names the Wines to run: "8 10" (the default), "8" or "10".
 # Arguments go to ctest.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/bootstrap.sh"
-. "$here/wine-env.sh"
+. "$here/presets.sh"
+preset=tests-$(korvane_processor)
+korvane_build "$preset"
 
-# The shipped launcher is always built, and beside it the twin that runs where it cannot.
-korvane_build_product
-sanitized=$("$here/build-sanitized.sh")
-korvane_build_tests -DKORVANE_PRODUCT="$korvane_product" -DKORVANE_TWIN="$korvane_twin" -DKORVANE_SANITIZED_TESTS="$sanitized"
-
+# CTest finds the test presets in the project's folder.
+cd "$korvane_root"
 status=0
 summaries=()
 for wine in ${KORVANE_WINES:-8 10}; do
@@ -28,8 +28,11 @@ for wine in ${KORVANE_WINES:-8 10}; do
         10) runner=("$here/with-wine10.sh") selection=(-L wine) ;;
         *) echo "run-tests: KORVANE_WINES names Wine \"$wine\"; there are 8 and 10" >&2; exit 2 ;;
     esac
-    log=$korvane_build/ctest-wine$wine.log
-    "${runner[@]}" "$here/run-ctest.sh" "${selection[@]}" "$@" 2>&1 | tee "$log" || status=1
+    log=$korvane_built/ctest-wine$wine.log
+    {
+        echo "Under $("${runner[@]}" "$here/wine-run.sh" "$korvane_built" --version)"
+        "${runner[@]}" ctest --preset "$preset" "${selection[@]}" "$@"
+    } 2>&1 | tee "$log" || status=1
     summaries+=("Wine $wine: $(grep -E '^[0-9]+% tests passed|No tests were found' "$log" || echo 'no summary: the run did not end')")
 done
 echo

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs a Windows program of the build in the build's private Wine prefix: wine-run.sh PROGRAM [ARGS].
-# CTest uses it for every test program.
+# Runs a Windows program in the Wine world of a tests' build folder (see wine-env.sh):
+#   wine-run.sh FOLDER PROGRAM [ARGS]
+# CTest runs every test program through it, in the world that the fixture wine_world starts.
 set -euo pipefail
 . "$(dirname "$0")/wine-env.sh"
-korvane_prefix
+korvane_enter_wine_world "$1"
+shift
 korvane_wine "$@"

@@ -12,7 +12,7 @@ if [ "${1:-}" != --inside ]; then
         echo "with-wine10: making the root and its namespaces needs root; KORVANE_WINES=8 runs the tests under the machine's Wine alone" >&2
         exit 1
     fi
-    root=$("$here/wine10-root.sh" "$(. "$here/wine-env.sh" && echo "$KORVANE_ARCH")")
+    root=$("$here/wine10-root.sh" "$(. "$here/presets.sh" && korvane_processor)")
     exec unshare -m -n --propagation private "$0" --inside "$root" "$@"
 fi
 root=$2
@@ -28,4 +28,6 @@ mount --make-shared "$project"
 mkdir -p "$root$project"
 mount --bind "$project" "$root$project"
 export KORVANE_WINE_ROOT=$root KORVANE_WINE_NAME=wine10
+# The working folder as the new mounts show it.
+cd "$PWD"
 exec "$@"

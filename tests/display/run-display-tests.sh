@@ -2,15 +2,17 @@
 # Runs the window-on-screen tests once for each monitor layout, once for each "System" font
 # and screen density, and once for each of these on small screens with a panel, on an X server and in a Wine prefix of this script's own, so that nothing
 # the other tests use is touched:
-#   run-display-tests.sh DISPLAY_TESTS LAUNCHER GAME [SCREENSHOT_FOLDER]
+#   run-display-tests.sh FOLDER TOOLS DISPLAY_TESTS LAUNCHER GAME [SCREENSHOT_FOLDER]
+# FOLDER is the tests' build folder, whose Wine world it shares the Wine of; TOOLS is the host's
+# folder of the X tools set-desktop-layout and set-work-area.
 # With a screenshot folder it also saves the window at 144 DPI with the TrueType "System", on
 # the diagonal layout, at 192 DPI on an 800x600 screen with a panel, and in high contrast.
 set -euo pipefail
-tests=$1 launcher=$2 game=$3 shots=${4:-}
+folder=$1 tools=$2 tests=$3 launcher=$4 game=$5 shots=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
-unset DISPLAY
 . "$here/../../tools/wine-env.sh"
-export WINEPREFIX=$korvane_build/${KORVANE_WINE_NAME:-wine}/display-prefix
+korvane_enter_wine_world "$folder"
+export WINEPREFIX=$korvane_world/display-prefix
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 
 wine() { korvane_wine "$@"; }
@@ -21,23 +23,24 @@ restart() { korvane_wineserver -k 2>/dev/null || true; }
 # here. Under Wine 10 it is the Wine root's TigerVNC (1.15): on Debian 12's (1.12) Wine 10 sees one.
 # A panel's work area is the root window's _NET_WORKAREA (set-work-area), which Wine reads when
 # its server starts.
-host_tool() { # NAME SOURCE [LIBRARIES]: a tool of this script's, built for the host with the sanitizers
-    local tool=$korvane_build/$1
-    if [ ! "$tool" -nt "$here/$2" ] || [ ! "$tool" -nt "$0" ]; then
-        g++ -std=c++20 -O1 -Wall -Wextra -Werror -fsanitize=address,undefined -fno-sanitize-recover=all \
-            -o "$tool" "$here/$2" "${@:3}"
+layout_tool=$tools/set-desktop-layout
+work_area_tool=$tools/set-work-area
+x_pid=""
+stop() { # this prefix's Wine server and the X server started here, nothing else
+    korvane_wineserver -k 2>/dev/null || true
+    if [ -n "$x_pid" ]; then
+        kill "$x_pid" 2>/dev/null || true
+        wait "$x_pid" 2>/dev/null || true
     fi
-    echo "$tool"
 }
-layout_tool=$(host_tool set-desktop-layout SetDesktopLayout.cpp)
-work_area_tool=$(host_tool set-work-area SetWorkArea.cpp -lX11)
-trap korvane_stop EXIT
+trap stop EXIT
 display=$(korvane_free_display)
-vnc_socket=$korvane_build/vnc-$display.socket
+vnc_socket=$korvane_world/vnc-$display.socket
+mkdir -p "$korvane_world"
 rm -f "$vnc_socket"
 "${korvane_root_entry[@]}" Xtigervnc ":$display" -geometry 1920x1080 -depth 24 -SecurityTypes None -rfbport -1 \
     -rfbunixpath "$vnc_socket" -nolisten tcp -noreset >/dev/null 2>&1 &
-korvane_x_pid=$!
+x_pid=$!
 export DISPLAY=:$display
 korvane_wait_display "$display"
 for _ in $(seq 100); do [ -S "$vnc_socket" ] && break; sleep 0.1; done

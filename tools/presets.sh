@@ -1,0 +1,31 @@
+# Sourced: the builds, by the CMake presets that CMakePresets.json describes with their folders.
+#   korvane_processor                 i686 where Wine runs 32-bit programs here, else x86_64
+#                                     (KORVANE_ARCH chooses instead); nothing changes
+#   korvane_build PRESET [TARGET ...] configures and builds a preset; korvane_built is its folder
+#   korvane_cached NAME               a setting of the build that korvane_build made last
+korvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Wine runs 32-bit programs through a 32-bit Linux loader. Where the kernel cannot start such
+# programs ("Exec format error"), the same sources are built for x86_64 and run by 64-bit Wine.
+korvane_processor() {
+    if [ -n "${KORVANE_ARCH:-}" ]; then
+        echo "$KORVANE_ARCH"
+    elif /usr/lib/wine/wine --version >/dev/null 2>&1; then
+        echo i686
+    else
+        echo x86_64
+    fi
+}
+
+korvane_build() {
+    local preset=$1 target targets=()
+    shift
+    for target; do targets+=(--target "$target"); done
+    korvane_built=$(cd "$korvane_root" && cmake --preset "$preset" | sed -n 's/^-- Build files have been written to: //p') &&
+        [ -n "$korvane_built" ] &&
+        (cd "$korvane_root" && cmake --build --preset "$preset" "${targets[@]}")
+}
+
+korvane_cached() {
+    sed -n "s/^$1:[A-Z]*=//p" "$korvane_built/CMakeCache.txt"
+}
