@@ -15,8 +15,10 @@ struct TPixelRows {
 // Asked once the picture's size is known: room for that many rows of that many pixels.
 using TPixelRowsFor = std::function<TPixelRows(int width, int height)>;
 
-// Decodes a sequential, Huffman-coded JPEG of 8-bit samples, one grey or three colour components
-// without chroma subsampling, in one scan, restart markers included, of at most 4096 pixels a side,
-// straight into the rows that rowsFor gives. Raises Exception on any other data, having written
-// nothing outside those rows and read nothing outside the data.
+// Decodes a sequential or progressive, Huffman-coded JPEG of 8-bit samples, one grey or three
+// colour components (YCbCr, or RGB as an Adobe segment or the components' names say) sampled at
+// whole ratios of 1 to 4, in any scans, restart markers included, of at most 4096 pixels a side,
+// straight into the rows that rowsFor gives; chroma is upsampled as libjpeg does by default.
+// Raises Exception on any other data, naming the kinds of picture that it does not show, having
+// written nothing outside those rows and read nothing outside the data.
 void DecodeJpeg(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor);

@@ -29,9 +29,11 @@ korvane_wine() { korvane_run_in_folder "$korvane_loader" "$@"; }
 korvane_wineserver() { korvane_run_in_folder /usr/lib/wine/wineserver "$@"; }
 
 korvane_enter_wine_world() {
-    korvane_world=$1/${KORVANE_WINE_NAME:-wine}
+    local folder
+    folder=$(cd "$1" && pwd) # Wine takes no relative prefix
+    korvane_world=$folder/${KORVANE_WINE_NAME:-wine}
     # The folder's programs are 32-bit (the shipped launcher's processor) or x86_64 (its twin's).
-    if [ "$(sed -n 's/^KORVANE_ARCH:[A-Z]*=//p' "$1/CMakeCache.txt")" = x86_64 ]; then
+    if [ "$(sed -n 's/^KORVANE_ARCH:[A-Z]*=//p' "$folder/CMakeCache.txt")" = x86_64 ]; then
         korvane_loader=/usr/lib/wine/wine64
         export WINELOADER=$korvane_loader
     fi
