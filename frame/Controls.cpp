@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -16,7 +17,6 @@ constexpr wchar_t kImageClass[] = L"TImage";
 // border around its open list, in pixels.
 constexpr int kComboFieldFrame = 6;
 constexpr int kOpenListBorder = 2;
-constexpr int kPaintBandHeight = 8;
 
 HWND CreateChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, const TControlPlace& place,
                  int height, void* parameter = nullptr)
@@ -145,7 +145,10 @@ TImage::TImage(const TComponentSettings& settings, const TControlPlace& place) :
     // reports why once it is whole, whatever the failure (the decoder's own, or memory that a
     // large picture needs), and the control stays empty.
     try {
-        picture_ = DecodePicture(Resource(place.instance, settings.picture));
+        const std::span<const std::uint8_t> picture = Resource(place.instance, settings.picture);
+        const TPictureSize size = CheckJpeg(picture);
+        picture_ = picture;
+        size_ = {size.width, size.height};
     } catch (...) {
         loadFailure_ = std::current_exception();
     }
@@ -171,34 +174,80 @@ LRESULT CALLBACK TImage::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void TImage::Paint() const noexcept
+void TImage::Paint() noexcept
 {
     PaintDc dc(handle_);
     RECT client{};
     GetClientRect(handle_, &client);
-    BITMAP picture{};
-    const UniqueMemoryDc memory(CreateCompatibleDC(dc.get()));
-    if (!picture_ || !memory || !GetObjectW(picture_.get(), sizeof(picture), &picture)) {
-        FillRect(dc.get(), &client, GetSysColorBrush(COLOR_BTNFACE));
-        return;
-    }
-    const SelectedObject selected(memory.get(), picture_.get());
-    if (client.right == picture.bmWidth && client.bottom == picture.bmHeight) {
-        // Wine converts what it copies to the screen's format in a buffer as large as the copy
-        // (measured): copied in bands, the picture is not held twice while it is drawn. Only the
-        // bands and columns that the paint needs are copied.
-        const RECT& area = dc.Area();
-        const LONG bottom = std::min(area.bottom, client.bottom);
-        for (LONG top = std::max<LONG>(area.top, 0); top < bottom; top += kPaintBandHeight) {
-            const LONG height = std::min<LONG>(kPaintBandHeight, bottom - top);
-            BitBlt(dc.get(), area.left, top, area.right - area.left, height, memory.get(), area.left, top, SRCCOPY);
+    // Whatever goes wrong here (memory, above all), the control is left empty, not half drawn.
+    try {
+        if (!picture_.empty()) {
+            if (client.right == size_.cx && client.bottom == size_.cy)
+                PaintInBands(dc.get(), dc.Area());
+            else
+                PaintStretched(dc.get(), client);
+            return;
         }
-        return;
+    } catch (...) {
+        picture_ = {};
+        stretched_.reset();
     }
-    // Scaled with the layout, the picture is drawn larger or smaller than it is: filtered, not in
-    // blocks or dropped rows.
-    SetStretchBltMode(dc.get(), HALFTONE);
-    SetBrushOrgEx(dc.get(), 0, 0, nullptr);
-    StretchBlt(dc.get(), 0, 0, client.right, client.bottom, memory.get(), 0, 0, picture.bmWidth, picture.bmHeight,
-               SRCCOPY);
+    FillRect(dc.get(), &client, GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// Each band goes to the screen as soon as it is decoded, and only where the paint needs it:
+// Wine converts what it copies to the screen's format in a buffer as large as the copy
+// (measured), so neither the picture nor its conversion is ever held whole.
+void TImage::PaintInBands(HDC dc, const RECT& area) const
+{
+    class ToScreen final : public TPixelBands {
+    public:
+        ToScreen(HDC dc, const RECT& area) : dc_(dc), area_(area) {}
+        void Start(int width, int, int bandRows) override
+        {
+            stride_ = (width * 3 + 3) & ~3;
+            bandRows_ = bandRows;
+            band_.resize(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(bandRows));
+            info_.bmiHeader.biSize = sizeof(info_.bmiHeader);
+            info_.bmiHeader.biWidth = width;
+            info_.bmiHeader.biPlanes = 1;
+            info_.bmiHeader.biBitCount = 24;
+            info_.bmiHeader.biCompression = BI_RGB;
+        }
+        std::uint8_t* Row(int y) override { return band_.data() + static_cast<std::size_t>(y % bandRows_) * stride_; }
+        void BandDone(int first, int end) override
+        {
+            if (end <= area_.top || first >= area_.bottom)
+                return;
+            info_.bmiHeader.biHeight = -(end - first);
+            const int left = std::max<LONG>(area_.left, 0);
+            const int width = std::min<LONG>(area_.right, info_.bmiHeader.biWidth) - left;
+            StretchDIBits(dc_, left, first, width, end - first, left, 0, width, end - first, band_.data(), &info_,
+                          DIB_RGB_COLORS, SRCCOPY);
+        }
+
+    private:
+        HDC dc_;
+        RECT area_;
+        int stride_ = 0;
+        int bandRows_ = 1;
+        std::vector<std::uint8_t> band_;
+        BITMAPINFO info_{};
+    } toScreen(dc, area);
+    DecodeJpeg(picture_, toScreen);
+}
+
+// Scaled with the layout, or a picture of another size: drawn larger or smaller than it is,
+// filtered, not in blocks or dropped rows.
+void TImage::PaintStretched(HDC dc, const RECT& client)
+{
+    if (!stretched_)
+        stretched_ = DecodePicture(picture_);
+    const UniqueMemoryDc memory(CreateCompatibleDC(dc));
+    if (!memory)
+        throw Exception(FailureText(L"Cannot draw the picture", GetLastError()));
+    const SelectedObject selected(memory.get(), stretched_.get());
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, size_.cx, size_.cy, SRCCOPY);
 }

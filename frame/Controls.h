@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <span>
 #include <string>
 
 class TObject {
@@ -78,9 +79,10 @@ public:
     void SetItemIndex(int index);
 };
 
-// A picture from the program's resources, decoded once into the bitmap that it draws at the
-// control's size, stretched where that is not the picture's own. A picture that cannot be shown
-// leaves the control empty.
+// A picture from the program's resources, drawn at the control's size. Read whole when the
+// control is made, so that a picture that cannot be shown is known at once and leaves the
+// control empty. At its own size it is decoded again at each paint, straight to the screen a
+// band of rows at a time, and held nowhere; stretched, it is decoded once into a bitmap.
 class TImage : public TControl {
 public:
     TImage(const TComponentSettings& settings, const TControlPlace& place);
@@ -88,8 +90,12 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    void Paint() const noexcept;
+    void Paint() noexcept;
+    void PaintInBands(HDC dc, const RECT& area) const;
+    void PaintStretched(HDC dc, const RECT& client);
 
-    UniqueBitmap picture_;
+    std::span<const std::uint8_t> picture_; // in the program's image, for as long as it runs
+    SIZE size_{};
+    UniqueBitmap stretched_;
     std::exception_ptr loadFailure_;
 };

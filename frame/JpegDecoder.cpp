@@ -98,7 +98,10 @@ struct Scan {
 
 class Decoder {
 public:
-    Decoder(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor) : data_(data), rowsFor_(rowsFor) {}
+    // Without bands, the picture is read whole and nothing is made of it.
+    Decoder(std::span<const std::uint8_t> data, TPixelBands* bands) : data_(data), bands_(bands) {}
+
+    TPictureSize Size() const { return {width_, height_}; }
 
     void Decode()
     {
@@ -148,7 +151,7 @@ public:
         }
         if (!scanned_)
             FailJpeg();
-        if (!components_.front().coefficients.empty())
+        if (bands_ && !components_.front().coefficients.empty())
             OutputFromCoefficients();
     }
 
@@ -244,12 +247,14 @@ private:
             }
             late_ = late_ || component.upsampling == Upsampling::TwiceAsHigh || component.upsampling == Upsampling::TwiceBothWays;
         }
+        if (!bands_)
+            return;
         for (Component& component : components_) {
             component.ringRows = RingUnits() * 8 * component.down;
             // The upsampling reads whole groups of samples, up to 16 bytes past a row's last.
             component.samples.resize(static_cast<std::size_t>(component.stride) * static_cast<std::size_t>(component.ringRows) + 16);
         }
-        rows_ = rowsFor_(width_, height_);
+        bands_->Start(width_, height_, 8 * mostDown_);
     }
 
     // As libjpeg chooses by default: triangle-weighted for factors of two (across only where
@@ -356,9 +361,11 @@ private:
                 const int ringUnit = unitRow % RingUnits();
                 DecodeUnitRow(scan, unitRow, [this, unitRow, ringUnit](Component& component, int row, int column) {
                     Block coefficients{};
+                    const int last = DecodeBlock(component, coefficients);
+                    if (!bands_)
+                        return;
                     std::uint8_t* samples = component.BlockSamples(row, column, unitRow, ringUnit);
                     const auto& quant = quantTables_[static_cast<std::size_t>(component.quantTable)];
-                    const int last = DecodeBlock(component, coefficients);
                     if (last == 0)
                         InverseDctOfDc(coefficients[0], quant[0], samples, component.stride);
                     else if (last <= kLastOfFourByFour)
@@ -366,7 +373,8 @@ private:
                     else
                         InverseDct(coefficients.data(), quant.data(), samples, component.stride);
                 });
-                UnitRowDecoded(unitRow);
+                if (bands_)
+                    UnitRowDecoded(unitRow);
             }
         } else {
             for (int unitRow = 0; unitRow < unitsHigh_; ++unitRow)
@@ -612,7 +620,7 @@ private:
             std::array<const std::uint8_t*, 3> rows{};
             for (std::size_t i = 0; i < components_.size(); ++i)
                 rows[i] = FullRow(components_[i], y);
-            std::uint8_t* out = rows_.top + y * rows_.stride;
+            std::uint8_t* out = bands_->Row(y);
             if (components_.size() == 1)
                 GreyToBgr(rows[0], width_, out);
             else if (IsRgb())
@@ -620,6 +628,8 @@ private:
             else
                 YCbCrToBgr(rows[0], rows[1], rows[2], width_, out);
         }
+        if (unitRow * 8 * mostDown_ < last)
+            bands_->BandDone(unitRow * 8 * mostDown_, last);
     }
 
     const std::uint8_t* FullRow(Component& component, int y)
@@ -660,8 +670,7 @@ private:
 
     std::span<const std::uint8_t> data_;
     std::size_t position_ = 0;
-    const TPixelRowsFor& rowsFor_;
-    TPixelRows rows_{};
+    TPixelBands* bands_;
     int width_ = 0;
     int height_ = 0;
     bool progressive_ = false;
@@ -687,7 +696,31 @@ private:
 
 } // namespace
 
+void DecodeJpeg(std::span<const std::uint8_t> data, TPixelBands& bands)
+{
+    Decoder(data, &bands).Decode();
+}
+
 void DecodeJpeg(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor)
 {
-    Decoder(data, rowsFor).Decode();
+    // The whole picture is one place: each band's rows go where they stay.
+    class WholePicture final : public TPixelBands {
+    public:
+        explicit WholePicture(const TPixelRowsFor& rowsFor) : rowsFor_(rowsFor) {}
+        void Start(int width, int height, int) override { rows_ = rowsFor_(width, height); }
+        std::uint8_t* Row(int y) override { return rows_.top + y * rows_.stride; }
+        void BandDone(int, int) override {}
+
+    private:
+        const TPixelRowsFor& rowsFor_;
+        TPixelRows rows_{};
+    } whole(rowsFor);
+    DecodeJpeg(data, whole);
+}
+
+TPictureSize CheckJpeg(std::span<const std::uint8_t> data)
+{
+    Decoder decoder(data, nullptr);
+    decoder.Decode();
+    return decoder.Size();
 }

@@ -15,6 +15,26 @@ struct TPixelRows {
 // Asked once the picture's size is known: room for that many rows of that many pixels.
 using TPixelRowsFor = std::function<TPixelRows(int width, int height)>;
 
+// Where a picture goes a band of rows at a time, so that it need not be held whole.
+class TPixelBands {
+public:
+    // Once the picture's size is known, with the most rows that a band has.
+    virtual void Start(int width, int height, int bandRows) = 0;
+    // Where row y goes: three bytes a pixel, blue, green, red. Only the rows of one band are
+    // asked for before it is done.
+    virtual std::uint8_t* Row(int y) = 0;
+    // Rows first to end (exclusive) are whole; the next band may take their place.
+    virtual void BandDone(int first, int end) = 0;
+
+protected:
+    ~TPixelBands() = default;
+};
+
+struct TPictureSize {
+    int width;
+    int height;
+};
+
 // Decodes a sequential or progressive, Huffman-coded JPEG of 8-bit samples, one grey or three
 // colour components (YCbCr, or RGB as an Adobe segment or the components' names say) sampled at
 // whole ratios of 1 to 4, in any scans, restart markers included, of at most 4096 pixels a side,
@@ -22,3 +42,8 @@ using TPixelRowsFor = std::function<TPixelRows(int width, int height)>;
 // Raises Exception on any other data, naming the kinds of picture that it does not show, having
 // written nothing outside those rows and read nothing outside the data.
 void DecodeJpeg(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor);
+void DecodeJpeg(std::span<const std::uint8_t> data, TPixelBands& bands);
+
+// Reads a picture as DecodeJpeg does, all of its data, but makes none of its pixels: raises what
+// DecodeJpeg raises on the same data, and gives the picture's size.
+TPictureSize CheckJpeg(std::span<const std::uint8_t> data);

@@ -1,12 +1,15 @@
 #include "frame/JpegDecoderTest.h"
 
 #include "frame/Exception.h"
+#include "frame/JpegDecoder.h"
 #include "support/Raises.h"
 #include "support/TestName.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
+#include <string>
 #include <random>
 
 namespace {
@@ -305,15 +308,26 @@ TEST(JpegDecoderCrafted, KindsItDoesNotShowAreRefusedByName)
         EXPECT_EQ(MessageRaisedBy<Exception>([&] { Decode(picture.bytes); }), picture.message);
 }
 
-// Decodes or refuses with the decoder's own error; anything else escapes and fails the test.
-bool Decodes(std::span<const std::uint8_t> bytes)
+// The decoder's own error, or nothing where the picture is read whole; anything else escapes and
+// fails the test.
+std::optional<std::wstring> RefusalOf(void (*read)(std::span<const std::uint8_t>), std::span<const std::uint8_t> bytes)
 {
     try {
-        Decode(bytes);
-        return true;
-    } catch (const Exception&) {
-        return false;
+        read(bytes);
+        return std::nullopt;
+    } catch (const Exception& error) {
+        return error.Message();
     }
+}
+
+// Decodes or refuses with the decoder's own error. The check that a window makes before it shows
+// a picture refuses the same, with the same words.
+bool Decodes(std::span<const std::uint8_t> bytes)
+{
+    const auto decoding = RefusalOf([](std::span<const std::uint8_t> data) { Decode(data); }, bytes);
+    const auto checking = RefusalOf([](std::span<const std::uint8_t> data) { CheckJpeg(data); }, bytes);
+    EXPECT_EQ(checking, decoding);
+    return !decoding;
 }
 
 TEST(JpegDecoderCrafted, EveryCutOfThemDecodesOrIsRefused)

@@ -33,6 +33,8 @@ TEST_P(JpegDecoderTest, MatchesTheReferenceDecoder)
     const double mean = sum / (3.0 * decoded.width * decoded.height);
     EXPECT_LE(mean, 1.5) << "largest difference " << largest;
     EXPECT_LE(largest, 2) << "mean difference " << mean;
+    // Band by band, as a window paints it, the same pixels.
+    EXPECT_EQ(DecodeByBands(PictureBytes(name + ".jpg")).rows, decoded.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, JpegDecoderTest,

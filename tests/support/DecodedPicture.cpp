@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 DecodedPicture Decode(std::span<const std::uint8_t> jpeg)
@@ -20,6 +21,49 @@ DecodedPicture Decode(std::span<const std::uint8_t> jpeg)
         return TPixelRows{picture.rows.data() + static_cast<std::size_t>(picture.stride) * (height - 1), -picture.stride};
     });
     return picture;
+}
+
+DecodedPicture DecodeByBands(std::span<const std::uint8_t> jpeg)
+{
+    class Bands final : public TPixelBands {
+    public:
+        void Start(int width, int height, int bandRows) override
+        {
+            picture.width = width;
+            picture.height = height;
+            picture.stride = width * 3 + 1;
+            picture.rows.resize(static_cast<std::size_t>(picture.stride) * height);
+            bandRows_ = bandRows;
+            band_.resize(static_cast<std::size_t>(width) * 3 * bandRows);
+        }
+        std::uint8_t* Row(int y) override
+        {
+            if (y < first_ || y >= first_ + bandRows_ || y >= picture.height)
+                throw std::logic_error("row " + std::to_string(y) + " outside the band from " + std::to_string(first_));
+            return band_.data() + static_cast<std::size_t>(y - first_) * picture.width * 3;
+        }
+        void BandDone(int first, int end) override
+        {
+            if (first != first_ || end <= first || end > std::min(first + bandRows_, picture.height))
+                throw std::logic_error("band " + std::to_string(first) + " to " + std::to_string(end) + " where " +
+                                       std::to_string(first_) + " was next");
+            for (int y = first; y < end; ++y)
+                std::copy_n(band_.data() + static_cast<std::size_t>(y - first) * picture.width * 3, picture.width * 3,
+                            picture.rows.data() + static_cast<std::size_t>(picture.stride) * (picture.height - 1 - y));
+            first_ = end;
+        }
+        int RowsDone() const { return first_; }
+        DecodedPicture picture;
+
+    private:
+        int bandRows_ = 0;
+        int first_ = 0;
+        std::vector<std::uint8_t> band_;
+    } bands;
+    DecodeJpeg(jpeg, bands);
+    if (bands.RowsDone() != bands.picture.height)
+        throw std::logic_error("the bands ended at row " + std::to_string(bands.RowsDone()));
+    return bands.picture;
 }
 
 std::uint32_t DecodedPicture::Pixel(int x, int y) const

@@ -17,6 +17,9 @@ struct DecodedPicture {
     std::uint32_t Pixel(int x, int y) const; // as 0x00RRGGBB
 };
 DecodedPicture Decode(std::span<const std::uint8_t> jpeg);
+// The same, a band at a time through room of one band's size, each band copied out when it is
+// done; a row asked for outside the band in hand, or bands that do not follow on, raise.
+DecodedPicture DecodeByBands(std::span<const std::uint8_t> jpeg);
 
 // The largest difference between the red, green or blue levels of two 0x00RRGGBB pixels, and
 // the sum of the three differences.
