@@ -696,7 +696,11 @@ private:
 
 } // namespace
 
-void DecodeJpeg(std::span<const std::uint8_t> data, TPixelBands& bands)
+// 32-bit Windows keeps the stack aligned to 4 bytes only, and Wine 10 calls window procedures
+// so, while the SSE2 paths keep 16-byte values on the stack: the decoder aligns it on entry.
+#define KORVANE_ALIGNS_THE_STACK __attribute__((force_align_arg_pointer))
+
+KORVANE_ALIGNS_THE_STACK void DecodeJpeg(std::span<const std::uint8_t> data, TPixelBands& bands)
 {
     Decoder(data, &bands).Decode();
 }
@@ -718,7 +722,7 @@ void DecodeJpeg(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor
     DecodeJpeg(data, whole);
 }
 
-TPictureSize CheckJpeg(std::span<const std::uint8_t> data)
+KORVANE_ALIGNS_THE_STACK TPictureSize CheckJpeg(std::span<const std::uint8_t> data)
 {
     Decoder decoder(data, nullptr);
     decoder.Decode();
