@@ -29,8 +29,7 @@ const TComponentDescription<TMainForm> kComponents[] = {
 
 const TFormDescription<TMainForm> kMainFormDescription{
     .window = {.className = L"TMainForm", .caption = L"Korvane : Launcher", .clientWidth = 552,
-               .clientHeight = 268, .left = 197, .top = 111, .fontName = L"System", .fontHeight = -13,
-               .designTextHeight = 16},
+               .clientHeight = 268, .fontName = L"System", .fontHeight = -13, .designTextHeight = 16},
     .onCreate = &TMainForm::FormCreate,
     .components = kComponents,
 };

@@ -83,9 +83,9 @@ UniqueFont MakeFont(int height, const wchar_t* name, DWORD precision = OUT_DEFAU
 
 // The scale of the layout and, where the layout had to be made smaller, the work area of the
 // monitor that the window opens on, which it was made for.
-std::pair<LayoutScale, std::optional<ScreenRect>> ScaleForWorkArea(LayoutScale layout, ScreenSize design)
+std::pair<LayoutScale, std::optional<ScreenRect>> ScaleForWorkArea(LayoutScale layout, ScreenSize design,
+                                                                   std::span<const Monitor> monitors)
 {
-    const std::vector<Monitor> monitors = Monitors();
     if (monitors.empty())
         return {layout, std::nullopt};
     RECT noClient{};
@@ -98,6 +98,14 @@ std::pair<LayoutScale, std::optional<ScreenRect>> ScaleForWorkArea(LayoutScale l
     if (fitted == layout)
         return {layout, std::nullopt};
     return {fitted, work};
+}
+
+// Where a window of that outer size stands at its first showing: centred on the work area that
+// its layout was made smaller for, if it was, or else as FirstPlace says.
+ScreenPoint FirstShowingPlace(const std::optional<ScreenRect>& fittedTo, std::span<const Monitor> monitors,
+                              ScreenSize size)
+{
+    return fittedTo ? PlaceInWorkArea(*fittedTo, size) : FirstPlace(VirtualScreen(), monitors, size);
 }
 
 int ScreenPixelsPerInch()
@@ -144,7 +152,8 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
     const int measured = MeasureTextHeight(font_.get());
     const LayoutScale layout{measured, settings.designTextHeight};
     const ScreenSize design{settings.clientWidth, settings.clientHeight};
-    std::tie(scale_, fittedTo_) = ScaleForWorkArea(layout, design);
+    const std::vector<Monitor> monitors = Monitors();
+    std::tie(scale_, fittedTo_) = ScaleForWorkArea(layout, design, monitors);
     if (fittedTo_) {
         // The text height that the smaller layout was made for, as near as the font has it. A
         // bitmap font that has no such size gives way to the font's TrueType substitute.
@@ -158,9 +167,11 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
     const SIZE client{scale_(design.cx), scale_(design.cy)};
     RECT outer{0, 0, client.cx, client.cy};
     AdjustWindowRectEx(&outer, kSingleBorderStyle, FALSE, 0);
-    HWND window = CreateWindowExW(0, settings.className, settings.caption, kSingleBorderStyle, settings.left,
-                                  settings.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                                  nullptr, instance, this);
+    const ScreenSize size{outer.right - outer.left, outer.bottom - outer.top};
+    // Made where it will first be shown, so that showing it need not move it.
+    const ScreenPoint at = FirstShowingPlace(fittedTo_, monitors, size);
+    HWND window = CreateWindowExW(0, settings.className, settings.caption, kSingleBorderStyle, at.x, at.y, size.cx,
+                                  size.cy, nullptr, nullptr, instance, this);
     if (!window)
         throw Exception(FailureText(L"Cannot create the window", GetLastError()));
     window_.reset(window);
@@ -239,7 +250,9 @@ void TForm::ArrangeWindowOrder()
     }
     HWND previous = HWND_TOP;
     for (TControl* control : order) {
-        SetWindowPos(control->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // HWND_TOP is null, as the window before the first one is: moved only where not in place.
+        if (GetWindow(control->Handle(), GW_HWNDPREV) != previous)
+            SetWindowPos(control->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = control->Handle();
     }
 }
@@ -276,11 +289,14 @@ void TForm::Show()
 {
     if (!placed_) {
         placed_ = true;
+        // Reckoned again: the window's size may have been corrected since it was made, and the
+        // monitors may have changed while an error box of its creation stood open.
         RECT outer{};
         GetWindowRect(window_.get(), &outer);
         const ScreenSize size{outer.right - outer.left, outer.bottom - outer.top};
-        const ScreenPoint at = fittedTo_ ? PlaceInWorkArea(*fittedTo_, size) : FirstPlace(VirtualScreen(), Monitors(), size);
-        SetWindowPos(window_.get(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const ScreenPoint at = FirstShowingPlace(fittedTo_, Monitors(), size);
+        if (at != ScreenPoint{outer.left, outer.top})
+            SetWindowPos(window_.get(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(window_.get(), SW_SHOWNORMAL);
     SetForegroundWindow(window_.get());

@@ -23,7 +23,6 @@ struct TWindowSettings {
     const wchar_t* className; // also the window class's name
     const wchar_t* caption;
     int clientWidth, clientHeight;
-    int left, top;            // stored position; the form chooses its place on the monitors when first shown
     const wchar_t* fontName;
     int fontHeight;           // negative: character height
     int designTextHeight;     // the font's text height the layout was made for

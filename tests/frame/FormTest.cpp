@@ -30,7 +30,7 @@ const TComponentDescription<TTestForm> kComponents[] = {
 
 const TFormDescription<TTestForm> kDescription{
     .window = {.className = L"TTestForm", .caption = L"Frame test", .clientWidth = 200, .clientHeight = 50,
-               .left = 0, .top = 0, .fontName = L"System", .fontHeight = -13, .designTextHeight = 16},
+               .fontName = L"System", .fontHeight = -13, .designTextHeight = 16},
     .onCreate = nullptr,
     .components = kComponents,
 };
