@@ -39,11 +39,17 @@ vnc_socket=$korvane_world/vnc-$display.socket
 mkdir -p "$korvane_world"
 rm -f "$vnc_socket"
 "${korvane_root_entry[@]}" Xtigervnc ":$display" -geometry 1920x1080 -depth 24 -SecurityTypes None -rfbport -1 \
-    -rfbunixpath "$vnc_socket" -nolisten tcp -noreset >/dev/null 2>&1 &
+    -rfbunixpath "$vnc_socket" -nolisten tcp -noreset >"$korvane_world/vnc-$display.log" 2>&1 &
 x_pid=$!
 export DISPLAY=:$display
 korvane_wait_display "$display"
-for _ in $(seq 100); do [ -S "$vnc_socket" ] && break; sleep 0.1; done
+# Slower than the display's own socket where its files are not yet in memory.
+for _ in $(seq 300); do [ -S "$vnc_socket" ] && break; sleep 0.1; done
+if [ ! -S "$vnc_socket" ]; then
+    echo "TigerVNC's X server opened no $vnc_socket; it said:" >&2
+    cat "$korvane_world/vnc-$display.log" >&2
+    exit 1
+fi
 korvane_prefix
 # Earlier runs on Xvfb told Wine to ask Xinerama rather than RandR.
 wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
