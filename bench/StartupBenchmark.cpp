@@ -1,12 +1,14 @@
 // Starts the launcher and the baseline program in turn, 20 times each, and prints the median
 // time from process creation to the main window visible and idle, the median peak working set,
-// their ratios, and the CPU time the launcher uses while it waits for the player. A program that
+// their ratios, the launcher's time less the baseline's start by start (median, and mean with its
+// standard error), and the CPU time the launcher uses while it waits for the player. A program that
 // ends or shows no window within 10 seconds is a failed run: reported, and the exit code is 1.
 //   StartupBenchmark LAUNCHER BASELINE [RUNS]
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <optional>
@@ -135,6 +137,28 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The launcher's start-up time less the baseline's, start by start, with the standard error of
+// their mean: the starts' own spread is many times the difference between the programs.
+struct Difference {
+    double median, mean, standardError;
+};
+
+Difference PairedDifference(const std::vector<double>& ours, const std::vector<double>& base)
+{
+    std::vector<double> differences;
+    for (size_t i = 0; i < ours.size(); ++i)
+        differences.push_back(ours[i] - base[i]);
+    const double n = static_cast<double>(differences.size());
+    double mean = 0;
+    for (double d : differences)
+        mean += d / n;
+    double squares = 0;
+    for (double d : differences)
+        squares += (d - mean) * (d - mean);
+    const double standardError = differences.size() > 1 ? std::sqrt(squares / (n - 1) / n) : 0;
+    return {Median(differences), mean, standardError};
+}
+
 std::wstring FolderOf(const std::wstring& program)
 {
     return program.substr(0, program.find_last_of(L"\\/") + 1);
@@ -183,6 +207,9 @@ int wmain(int argc, wchar_t** argv)
     std::printf("runs each:                 %d (alternating)\n", runs);
     std::printf("visible and idle, median:  launcher %.1f ms, baseline %.1f ms, ratio %.3f\n", time, baseTime,
                 time / baseTime);
+    const Difference difference = PairedDifference(launcherTimes, baselineTimes);
+    std::printf("launcher less baseline:    median %.1f ms, mean %.1f ms +- %.1f (standard error)\n",
+                difference.median, difference.mean, difference.standardError);
     std::printf("peak working set, median:  launcher %.2f MB, baseline %.2f MB, ratio %.3f\n", memory, baseMemory,
                 memory / baseMemory);
     std::printf("CPU time while idle (2 s): launcher %.1f ms\n", idleCpu);
