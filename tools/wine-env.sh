@@ -52,13 +52,9 @@ korvane_start_wine_world() {
     mkdir -p "$HOME" "$WINEPREFIX"
     # Every Wine process of the run shares one display, the prefix's own set-up included.
     if [ -z "${DISPLAY:-}" ]; then
-        local n
-        n=$(korvane_free_display)
-        # Nothing of the caller's stays open in it: the world outlives the process that starts it.
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-        echo $! >"$korvane_world/x-server"
-        export DISPLAY=":$n"
-        korvane_wait_display "$n"
+        korvane_start_x_server "$korvane_world/x-server.log" Xvfb -screen 0 1280x1024x24 -nolisten tcp || return 1
+        echo "$korvane_x_pid" >"$korvane_world/x-server"
+        export DISPLAY=":$korvane_x_display"
     fi
     echo "$DISPLAY" >"$korvane_world/display"
     korvane_prefix
@@ -95,14 +91,29 @@ korvane_prefix() { # makes the prefix of WINEPREFIX, once
     ) 9>"$WINEPREFIX.lock"
 }
 
-korvane_free_display() { # prints the number of a display that no X server holds
-    local n=90
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    echo "$n"
-}
-
-korvane_wait_display() { # waits for the X server of display $1 to take connections
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$1" ] && return 0; sleep 0.1; done
-    echo "the X server of display :$1 did not start" >&2
-    return 1
+# Starts an X server in the background, korvane_x_pid, and sets korvane_x_display to its number
+# once it takes connections. The server takes the first free number itself, by its lock file, so
+# that two servers started at the same moment never choose the same one (a number that looked
+# free was once taken by another server before this one could start on it):
+#   korvane_start_x_server LOG COMMAND [ARGS...]
+korvane_start_x_server() {
+    local log=$1 number
+    shift
+    number=$(mktemp)
+    # Nothing of the caller's stays open in it: the server outlives the process that starts it.
+    "$@" -displayfd 3 3>"$number" </dev/null >"$log" 2>&1 &
+    korvane_x_pid=$!
+    for _ in $(seq 300); do
+        [ -s "$number" ] && break
+        kill -0 "$korvane_x_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    korvane_x_display=$(tr -dc 0-9 <"$number")
+    rm -f "$number"
+    if [ -z "$korvane_x_display" ]; then
+        kill "$korvane_x_pid" 2>/dev/null || true
+        echo "the X server ($*) did not start; it said:" >&2
+        cat "$log" >&2
+        return 1
+    fi
 }

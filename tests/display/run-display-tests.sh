@@ -34,20 +34,19 @@ stop() { # this prefix's Wine server and the X server started here, nothing else
     fi
 }
 trap stop EXIT
-display=$(korvane_free_display)
-vnc_socket=$korvane_world/vnc-$display.socket
+vnc_socket=$korvane_world/vnc.socket
+vnc_log=$korvane_world/vnc.log
 mkdir -p "$korvane_world"
 rm -f "$vnc_socket"
-"${korvane_root_entry[@]}" Xtigervnc ":$display" -geometry 1920x1080 -depth 24 -SecurityTypes None -rfbport -1 \
-    -rfbunixpath "$vnc_socket" -nolisten tcp -noreset >"$korvane_world/vnc-$display.log" 2>&1 &
-x_pid=$!
-export DISPLAY=:$display
-korvane_wait_display "$display"
+korvane_start_x_server "$vnc_log" "${korvane_root_entry[@]}" Xtigervnc -geometry 1920x1080 -depth 24 \
+    -SecurityTypes None -rfbport -1 -rfbunixpath "$vnc_socket" -nolisten tcp -noreset || exit 1
+x_pid=$korvane_x_pid
+export DISPLAY=:$korvane_x_display
 # Slower than the display's own socket where its files are not yet in memory.
 for _ in $(seq 300); do [ -S "$vnc_socket" ] && break; sleep 0.1; done
 if [ ! -S "$vnc_socket" ]; then
     echo "TigerVNC's X server opened no $vnc_socket; it said:" >&2
-    cat "$korvane_world/vnc-$display.log" >&2
+    cat "$vnc_log" >&2
     exit 1
 fi
 korvane_prefix
