@@ -116,8 +116,10 @@ int ScreenPixelsPerInch()
 
 // The frame that AdjustWindowRectEx reckons is not always the frame that the window gets: for a
 // program that the system scales up from 96 DPI, Wine 10 reckons it with the screen's own
-// metrics. So the outer size is corrected by what the client area came out as.
-void FitClientArea(HWND window, SIZE client)
+// metrics. So the outer size is corrected by what the client area came out as, and the window
+// stands where a window of that size is first shown.
+void FitClientArea(HWND window, SIZE client, const std::optional<ScreenRect>& fittedTo,
+                   std::span<const Monitor> monitors)
 {
     RECT inner{};
     GetClientRect(window, &inner);
@@ -125,8 +127,10 @@ void FitClientArea(HWND window, SIZE client)
         return;
     RECT outer{};
     GetWindowRect(window, &outer);
-    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + client.cx - inner.right,
-                 outer.bottom - outer.top + client.cy - inner.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const ScreenSize size{outer.right - outer.left + client.cx - inner.right,
+                          outer.bottom - outer.top + client.cy - inner.bottom};
+    const ScreenPoint at = FirstShowingPlace(fittedTo, monitors, size);
+    SetWindowPos(window, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -175,7 +179,7 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
     if (!window)
         throw Exception(FailureText(L"Cannot create the window", GetLastError()));
     window_.reset(window);
-    FitClientArea(window, client);
+    FitClientArea(window, client, fittedTo_, monitors);
 }
 
 TControl& TForm::AddComponent(const TComponentSettings& settings)
@@ -287,10 +291,9 @@ TControl* TForm::ControlOf(HWND window) const
 
 void TForm::Show()
 {
-    if (!placed_) {
-        placed_ = true;
-        // Reckoned again: the window's size may have been corrected since it was made, and the
-        // monitors may have changed while an error box of its creation stood open.
+    if (reportedBeforeShown_) {
+        reportedBeforeShown_ = false;
+        // The monitors may have changed while the error box stood open.
         RECT outer{};
         GetWindowRect(window_.get(), &outer);
         const ScreenSize size{outer.right - outer.left, outer.bottom - outer.top};
@@ -351,6 +354,7 @@ void TForm::DoCreate() noexcept
 {
     for (const auto& component : components_) {
         if (const std::exception_ptr failure = component->LoadFailure()) {
+            reportedBeforeShown_ = true;
             try {
                 std::rethrow_exception(failure);
             } catch (...) {
@@ -362,6 +366,7 @@ void TForm::DoCreate() noexcept
         if (onCreate_)
             onCreate_(*this);
     } catch (...) {
+        reportedBeforeShown_ = true;
         host_.HandleException();
     }
 }

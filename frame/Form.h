@@ -65,7 +65,7 @@ private:
     UniqueFont font_;
     LayoutScale scale_{1, 1};
     std::optional<ScreenRect> fittedTo_; // the work area that the layout was made smaller for
-    bool placed_ = false;
+    bool reportedBeforeShown_ = false; // an error box of the creation stood open: place it anew at Show
     HWND focused_ = nullptr; // the control that took the focus last
     TNotifyEvent onCreate_;
     std::vector<std::unique_ptr<TControl>> components_;

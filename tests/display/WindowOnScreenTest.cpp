@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -92,9 +94,8 @@ using WindowOnScreen = LauncherTest;
 
 // Every pixel of the window on a monitor; and where the centred place on the whole desktop
 // already is, the window exactly there.
-TEST_F(WindowOnScreen, LiesWhollyOnMonitors)
+void ExpectWhollyOnMonitors(HWND window)
 {
-    const auto [launcher, window, list, button] = StartShown();
     RECT outer{};
     GetWindowRect(window, &outer);
     const std::vector<RECT> monitors = MonitorRects();
@@ -119,6 +120,34 @@ TEST_F(WindowOnScreen, LiesWhollyOnMonitors)
     }
     std::printf("window at %ls; centred on the desktop it would be at %ls, %s\n", Describe(outer).c_str(),
                 Describe(there).c_str(), onMonitors(there) ? "on monitors" : "partly on no monitor");
+}
+
+TEST_F(WindowOnScreen, LiesWhollyOnMonitors)
+{
+    ExpectWhollyOnMonitors(StartShown().window);
+}
+
+// run-display-tests.sh changes the monitors once this test makes the file "box-open" in the
+// folder KORVANE_SIGNALS names, and makes "monitors-changed" there when it has.
+TEST_F(WindowOnScreen, OpensOnTheMonitorsThatAreThereWhenAnErrorBoxOfItsStartIsDismissed)
+{
+    const wchar_t* signals = _wgetenv(L"KORVANE_SIGNALS");
+    if (!signals)
+        GTEST_SKIP() << "run-display-tests.sh changes the monitors for this test";
+    const std::filesystem::path folder = std::wstring(L"Z:") + signals;
+    SettingsKey(); // a key without the value: it cannot be read, which the launcher reports
+    LauncherProcess& launcher = Start();
+    HWND box = launcher.ErrorBox();
+    ASSERT_TRUE(box);
+    const int widthBefore = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    std::ofstream(folder / "box-open").put('\n');
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder / "monitors-changed"); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return GetSystemMetrics(SM_CXVIRTUALSCREEN) != widthBefore; }))
+        << "the monitors did not change";
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    HWND window = launcher.MainWindow();
+    ASSERT_TRUE(window);
+    ExpectWhollyOnMonitors(window);
 }
 
 // Every length of the layout follows the text height; the label shows all its text on one line;

@@ -105,10 +105,8 @@ density() { # DPI, with the "System" bitmap font when $2 is bitmap, else its Tru
     fi
 }
 
-run() { # ROW TEST
-    restart
-    local output status=0
-    output=$(wine "$tests" "$launcher" "$game" --gtest_filter="WindowOnScreen.$2" 2>&1) || status=$?
+record() { # ROW STATUS OUTPUT: the row's result, from the test's exit status and output
+    local output=$3 status=$2
     local figures
     figures=$(grep -E '^(window at|text height|button face)' <<<"$output" || true)
     if [ $status -eq 0 ] && grep -q '\[  PASSED  \] 1 test' <<<"$output"; then
@@ -118,6 +116,35 @@ run() { # ROW TEST
         failures=$((failures + 1))
         printf '%s\n' "$output" | grep -vE '^\[ *(RUN|OK) *\]' >&2
     fi
+}
+
+run() { # ROW TEST
+    restart
+    local output status=0
+    output=$(wine "$tests" "$launcher" "$game" --gtest_filter="WindowOnScreen.$2" 2>&1) || status=$?
+    record "$1" $status "$output"
+}
+
+# ROW TEST MONITORS...: the monitors change to the layout given once the test signals that an
+# error box stands open (the test says how).
+run_changing_monitors() {
+    restart
+    local row=$1 test=$2 status=0 signals=$korvane_world/display-signals log=$korvane_world/display-test.log
+    shift 2
+    rm -rf "$signals"
+    mkdir -p "$signals"
+    KORVANE_SIGNALS=$signals wine "$tests" "$launcher" "$game" --gtest_filter="WindowOnScreen.$test" >"$log" 2>&1 &
+    local test_pid=$!
+    for _ in $(seq 300); do
+        [ -e "$signals/box-open" ] || ! kill -0 "$test_pid" 2>/dev/null && break
+        sleep 0.1
+    done
+    if [ -e "$signals/box-open" ]; then
+        monitors "$@"
+        touch "$signals/monitors-changed"
+    fi
+    wait "$test_pid" || status=$?
+    record "$row" $status "$(cat "$log")"
 }
 
 layout() { # OUTPUT: the monitors' part of the screen at a quarter size, each monitor outlined and what lies on none dark
@@ -177,6 +204,9 @@ monitors 1024x768+0+0 1024x768+2176+1592
 run "diagonal, the centre in a gap" LiesWhollyOnMonitors
 monitors 1024x768+1024+0 1024x768+0+0 1024x768+2048+0
 run "three in a row" LiesWhollyOnMonitors
+monitors 1920x1080+0+0
+run_changing_monitors "two side by side while an error box of the start stood open" \
+    OpensOnTheMonitorsThatAreThereWhenAnErrorBoxOfItsStartIsDismissed 1600x900+0+0 1600x900+1600+0
 
 monitors 1920x1080+0+0
 for font in bitmap truetype; do
