@@ -1,8 +1,9 @@
-// Starts the launcher and the baseline program in turn, 20 times each, and prints the median
-// time from process creation to the main window visible and idle, the median peak working set,
-// their ratios, the launcher's time less the baseline's start by start (median, and mean with its
-// standard error), and the CPU time the launcher uses while it waits for the player. A program that
-// ends or shows no window within 10 seconds is a failed run: reported, and the exit code is 1.
+// Starts the launcher and the baseline program in turn, 20 times each (each goes first in every
+// other pair), and prints the median time from process creation to the main window visible and
+// idle, the median peak working set, their ratios, the launcher's time less the baseline's start
+// by start (median, and mean with its standard error), and the CPU time the launcher uses while
+// it waits for the player. A program that ends or shows no window within 10 seconds is a failed
+// run: reported, and the exit code is 1.
 //   StartupBenchmark LAUNCHER BASELINE [RUNS]
 #include <windows.h>
 #include <psapi.h>
@@ -182,8 +183,16 @@ int wmain(int argc, wchar_t** argv)
     std::vector<double> launcherTimes, launcherMemory, baselineTimes, baselineMemory;
     int failed = 0;
     for (int i = 0; i < runs; ++i) {
-        const std::optional<Run> base = StartOnce(baseline, FolderOf(baseline), nullptr);
-        const std::optional<Run> ours = StartOnce(launcher, FolderOf(launcher), nullptr);
+        // Each program goes first in every other pair: whatever a start leaves behind for the
+        // next one then weighs on both alike.
+        std::optional<Run> base, ours;
+        if (i % 2 == 0) {
+            base = StartOnce(baseline, FolderOf(baseline), nullptr);
+            ours = StartOnce(launcher, FolderOf(launcher), nullptr);
+        } else {
+            ours = StartOnce(launcher, FolderOf(launcher), nullptr);
+            base = StartOnce(baseline, FolderOf(baseline), nullptr);
+        }
         // A failed start is left out of the medians with its pair, and makes the benchmark fail.
         if (!base || !ours) {
             ++failed;
