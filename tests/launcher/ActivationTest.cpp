@@ -21,6 +21,20 @@ bool PumpUntil(Condition condition, DWORD milliseconds = 10000)
     }
 }
 
+// Brings a window to the front, asking again each second as a player clicks again: once in a
+// whole run, Wine 8 had not brought another program's window to the front 20 s after the request.
+void BringToFront(HWND window)
+{
+    int polls = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        if (GetForegroundWindow() == window)
+            return true;
+        if (polls++ % 100 == 0)
+            SetForegroundWindow(window);
+        return false;
+    }));
+}
+
 // A window of another program, brought to the front while it exists.
 class AnotherProgram {
 public:
@@ -28,8 +42,7 @@ public:
         : window_(CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
                                   200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr))
     {
-        SetForegroundWindow(window_.get());
-        EXPECT_TRUE(PumpUntil([this] { return GetForegroundWindow() == window_.get(); }));
+        BringToFront(window_.get());
     }
     AnotherProgram(const AnotherProgram&) = delete;
     AnotherProgram& operator=(const AnotherProgram&) = delete;
@@ -41,8 +54,7 @@ private:
 void SwitchToAnotherWindowAndBack(HWND window)
 {
     const AnotherProgram other;
-    SetForegroundWindow(window);
-    EXPECT_TRUE(PumpUntil([window] { return GetForegroundWindow() == window; }));
+    BringToFront(window);
 }
 
 void MinimiseAndRestore(HWND window)
