@@ -3,38 +3,6 @@
 
 namespace {
 
-// Handles this process's own window messages until the condition holds; false when it does
-// not within the time.
-template <typename Condition>
-bool PumpUntil(Condition condition, DWORD milliseconds = 10000)
-{
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    MSG message;
-    for (;;) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-        if (condition())
-            return true;
-        if (GetTickCount64() > end)
-            return false;
-        Sleep(10);
-    }
-}
-
-// Brings a window to the front, asking again each second as a player clicks again: once in a
-// whole run, Wine 8 had not brought another program's window to the front 20 s after the request.
-void BringToFront(HWND window)
-{
-    int polls = 0;
-    EXPECT_TRUE(PumpUntil([&] {
-        if (GetForegroundWindow() == window)
-            return true;
-        if (polls++ % 100 == 0)
-            SetForegroundWindow(window);
-        return false;
-    }));
-}
-
 // A window of another program, brought to the front while it exists.
 class AnotherProgram {
 public:
@@ -42,7 +10,7 @@ public:
         : window_(CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
                                   200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr))
     {
-        BringToFront(window_.get());
+        EXPECT_TRUE(BringToFront(window_.get()));
     }
     AnotherProgram(const AnotherProgram&) = delete;
     AnotherProgram& operator=(const AnotherProgram&) = delete;
@@ -54,7 +22,7 @@ private:
 void SwitchToAnotherWindowAndBack(HWND window)
 {
     const AnotherProgram other;
-    BringToFront(window);
+    EXPECT_TRUE(BringToFront(window));
 }
 
 void MinimiseAndRestore(HWND window)
@@ -79,8 +47,7 @@ void ActivateWhileMinimisedThenRestore(HWND window)
 {
     PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_TRUE(WaitUntil([&] { return IsIconic(window) != FALSE; }));
-    SetForegroundWindow(window);
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }));
+    EXPECT_TRUE(BringToFront(window));
     PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsIconic(window); }));
 }

@@ -1,15 +1,33 @@
 #include "Keyboard.h"
 
-#include "LauncherProcess.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+bool BringToFront(HWND window, DWORD milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    ULONGLONG nextRequest = 0;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        if (GetForegroundWindow() == window)
+            return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now > end)
+            return false;
+        if (now >= nextRequest) {
+            SetForegroundWindow(window);
+            nextRequest = now + 1000;
+        }
+        Sleep(10);
+    }
+}
+
 void PressKeys(HWND foreground, std::initializer_list<WORD> keys)
 {
-    SetForegroundWindow(foreground);
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == foreground; })) << "the keys' window is not in front";
+    EXPECT_TRUE(BringToFront(foreground)) << "the keys' window is not in front";
     std::vector<INPUT> inputs;
     for (WORD key : keys) {
         INPUT input{};
