@@ -6,4 +6,12 @@ set -euo pipefail
 . "$(dirname "$0")/wine-env.sh"
 korvane_enter_wine_world "$1"
 shift
-korvane_wine "$@"
+# The program's output goes through a file: the system's processes that its start brings up
+# (services.exe, explorer.exe and the like) inherit its standard error and live as long as the
+# world's Wine server, and CTest would wait for them on a pipe of its own.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+korvane_wine "$@" <&0 >"$output" 2>&1 &
+program=$!
+tail -n +1 -s 0.05 -f --pid="$program" "$output"
+wait "$program"
