@@ -4,6 +4,7 @@
 #include "frame/GdiGuards.h"
 #include "support/DecodedPicture.h"
 #include "support/ProgramResources.h"
+#include "support/ScreenPixels.h"
 
 #include <array>
 #include <string>
@@ -83,6 +84,38 @@ TEST_F(MainWindowTest, ShowsThePictureAsItIsDecoded)
             largest = std::max(largest, LargestChannelDifference(rgb, picture.Pixel(x, y)));
         }
     EXPECT_LE(largest, 2);
+}
+
+// A part of the picture drawn over on the screen and painted again shows the picture there:
+// parts that begin and end inside the decoder's bands, one pixel, and the short last band.
+TEST_F(MainWindowTest, APartPaintedAgainShowsThePictureThere)
+{
+    const auto [launcher, window, list, button] = StartShown();
+    const UniqueModule module = LauncherAsData();
+    const std::string_view jpeg = Resource(module.get(), L"IMAGE1", RT_RCDATA);
+    const DecodedPicture picture = Decode({reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size()});
+    HWND image = FindWindowExW(window, nullptr, L"TImage", nullptr);
+    ASSERT_TRUE(image);
+    const UniqueHandle<HBRUSH, &DeleteObject> magenta(CreateSolidBrush(RGB(255, 0, 255)));
+    for (const RECT& part : {RECT{100, 37, 300, 141}, RECT{1, 217, 553, 225}, RECT{377, 100, 378, 101}}) {
+        {
+            RECT onScreen = part;
+            MapWindowPoints(image, nullptr, reinterpret_cast<POINT*>(&onScreen), 2);
+            const WindowDc screen(nullptr);
+            FillRect(screen.get(), &onScreen, magenta.get());
+        }
+        ASSERT_EQ(ScreenPixels(image, part).back(), 0xFF00FFu) << "the test could not draw over the picture";
+        RedrawWindow(image, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const std::vector<std::uint32_t> shown = ScreenPixels(image, part);
+        const int width = part.right - part.left;
+        int largest = 0;
+        for (int y = part.top; y < part.bottom; ++y)
+            for (int x = part.left; x < part.right; ++x)
+                largest = std::max(largest, LargestChannelDifference(
+                                                shown[static_cast<std::size_t>(y - part.top) * width + (x - part.left)],
+                                                picture.Pixel(x, y)));
+        EXPECT_LE(largest, 2) << "part " << part.left << "," << part.top << " to " << part.right << "," << part.bottom;
+    }
 }
 
 TEST_F(MainWindowTest, TabCyclesBetweenLaunchAndTheListAndEscDoesNotClose)

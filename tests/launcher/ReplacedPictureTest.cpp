@@ -1,9 +1,7 @@
 #include "support/LauncherFixture.h"
 
-#include "frame/GdiGuards.h"
-#include "frame/SystemMessage.h"
 #include "support/DecodedPicture.h"
-
+#include "support/ScreenPixels.h"
 
 namespace {
 
@@ -23,29 +21,6 @@ std::string PictureFile(const std::string& name)
     return ReadFileBytes(Programs().pictures / name);
 }
 
-// What the screen shows of a control's client area, rows top-down, as 0x00RRGGBB.
-std::vector<std::uint32_t> ScreenPixels(HWND control, int width, int height)
-{
-    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    POINT origin{0, 0};
-    ClientToScreen(control, &origin);
-    const WindowDc screen(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(info.bmiHeader), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const UniqueBitmap copy(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
-    {
-        const SelectedObject selected(memory.get(), copy.get());
-        BitBlt(memory.get(), 0, 0, width, height, screen.get(), origin.x, origin.y, SRCCOPY);
-    }
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> rows(pixels, pixels + static_cast<std::size_t>(width) * height);
-    for (std::uint32_t& pixel : rows)
-        pixel &= 0xFFFFFF;
-    return rows;
-}
-
 class ReplacedPictureTest : public LauncherTest, public testing::WithParamInterface<const char*> {};
 
 // A maintainer's tools save the window's picture as 4:2:0, as progressive and so on: the window
@@ -61,7 +36,8 @@ TEST_P(ReplacedPictureTest, ShowsThePictureAsLibjpegDecodesIt)
     EXPECT_FALSE(launcher.FindVisibleWindow(L"#32770")) << "the picture was refused";
     HWND image = FindWindowExW(window, nullptr, L"TImage", nullptr);
     ASSERT_TRUE(image);
-    const std::vector<std::uint32_t> shown = ScreenPixels(image, reference.width, reference.height);
+    RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const std::vector<std::uint32_t> shown = ScreenPixels(image, {0, 0, reference.width, reference.height});
     double sum = 0;
     int largest = 0;
     int count = 0;
@@ -98,7 +74,8 @@ TEST_F(ReplacedPictureWindowTest, APictureOfAnotherSizeIsStretchedToTheControl)
     GetClientRect(image, &client);
     EXPECT_EQ(client.right, 554);
     EXPECT_EQ(client.bottom, 225);
-    const std::vector<std::uint32_t> shown = ScreenPixels(image, client.right, client.bottom);
+    RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const std::vector<std::uint32_t> shown = ScreenPixels(image, client);
     const struct {
         int x, y;
         std::uint32_t colour;
