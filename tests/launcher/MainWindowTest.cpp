@@ -106,15 +106,22 @@ TEST_F(MainWindowTest, APartPaintedAgainShowsThePictureThere)
         }
         ASSERT_EQ(ScreenPixels(image, part).back(), 0xFF00FFu) << "the test could not draw over the picture";
         RedrawWindow(image, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        const std::vector<std::uint32_t> shown = ScreenPixels(image, part);
-        const int width = part.right - part.left;
         int largest = 0;
-        for (int y = part.top; y < part.bottom; ++y)
-            for (int x = part.left; x < part.right; ++x)
-                largest = std::max(largest, LargestChannelDifference(
-                                                shown[static_cast<std::size_t>(y - part.top) * width + (x - part.left)],
-                                                picture.Pixel(x, y)));
-        EXPECT_LE(largest, 2) << "part " << part.left << "," << part.top << " to " << part.right << "," << part.bottom;
+        const auto showsThePicture = [&] {
+            const std::vector<std::uint32_t> shown = ScreenPixels(image, part);
+            const int width = part.right - part.left;
+            largest = 0;
+            for (int y = part.top; y < part.bottom; ++y)
+                for (int x = part.left; x < part.right; ++x)
+                    largest = std::max(largest, LargestChannelDifference(
+                                                    shown[static_cast<std::size_t>(y - part.top) * width + (x - part.left)],
+                                                    picture.Pixel(x, y)));
+            return largest <= 2;
+        };
+        // Wine puts what a window painted on the screen a moment later, when it flushes the window.
+        EXPECT_TRUE(WaitUntil(showsThePicture, 3000))
+            << "part " << part.left << "," << part.top << " to " << part.right << "," << part.bottom
+            << ": largest difference " << largest;
     }
 }
 
