@@ -61,29 +61,41 @@ TEST_F(MainWindowTest, ShowsTheLayoutCentredWithTheFocusOnLaunch)
     EXPECT_EQ(FocusOf(window), button);
 }
 
+// The window's picture as the launcher's resource holds it, decoded.
+DecodedPicture ShippedPicture()
+{
+    const UniqueModule module = LauncherAsData();
+    const std::string_view jpeg = Resource(module.get(), L"IMAGE1", RT_RCDATA);
+    return Decode({reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size()});
+}
+
+// The largest difference between what the screen shows of a part of the picture's control and
+// the picture there.
+int LargestDifferenceOnScreen(HWND image, const RECT& part, const DecodedPicture& picture)
+{
+    const std::vector<std::uint32_t> shown = ScreenPixels(image, part);
+    const int width = part.right - part.left;
+    int largest = 0;
+    for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x)
+            largest = std::max(largest, LargestChannelDifference(
+                                            shown[static_cast<std::size_t>(y - part.top) * width + (x - part.left)],
+                                            picture.Pixel(x, y)));
+    return largest;
+}
+
 // What the screen shows, read back from it: the decoded picture, in its colours, without a row or
 // column out of place.
 TEST_F(MainWindowTest, ShowsThePictureAsItIsDecoded)
 {
     const auto [launcher, window, list, button] = StartShown();
-    const UniqueModule module = LauncherAsData();
-    const std::string_view jpeg = Resource(module.get(), L"IMAGE1", RT_RCDATA);
-    const DecodedPicture picture = Decode({reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size()});
+    const DecodedPicture picture = ShippedPicture();
     ASSERT_EQ(picture.width, 554);
     HWND image = FindWindowExW(window, nullptr, L"TImage", nullptr);
     ASSERT_TRUE(image);
     RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    POINT origin{0, 0};
-    ClientToScreen(image, &origin);
-    const WindowDc screen(nullptr);
-    int largest = 0;
-    for (int y = 0; y < picture.height; y += 7)
-        for (int x = 1; x < picture.width - 1; x += 5) { // the outer columns lie outside the window
-            const COLORREF shown = GetPixel(screen.get(), origin.x + x, origin.y + y);
-            const std::uint32_t rgb = GetRValue(shown) << 16 | GetGValue(shown) << 8 | GetBValue(shown);
-            largest = std::max(largest, LargestChannelDifference(rgb, picture.Pixel(x, y)));
-        }
-    EXPECT_LE(largest, 2);
+    // The outer columns lie outside the window.
+    EXPECT_LE(LargestDifferenceOnScreen(image, {1, 0, picture.width - 1, picture.height}, picture), 2);
 }
 
 // A part of the picture drawn over on the screen and painted again shows the picture there:
@@ -91,9 +103,7 @@ TEST_F(MainWindowTest, ShowsThePictureAsItIsDecoded)
 TEST_F(MainWindowTest, APartPaintedAgainShowsThePictureThere)
 {
     const auto [launcher, window, list, button] = StartShown();
-    const UniqueModule module = LauncherAsData();
-    const std::string_view jpeg = Resource(module.get(), L"IMAGE1", RT_RCDATA);
-    const DecodedPicture picture = Decode({reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size()});
+    const DecodedPicture picture = ShippedPicture();
     HWND image = FindWindowExW(window, nullptr, L"TImage", nullptr);
     ASSERT_TRUE(image);
     const UniqueHandle<HBRUSH, &DeleteObject> magenta(CreateSolidBrush(RGB(255, 0, 255)));
@@ -107,19 +117,8 @@ TEST_F(MainWindowTest, APartPaintedAgainShowsThePictureThere)
         ASSERT_EQ(ScreenPixels(image, part).back(), 0xFF00FFu) << "the test could not draw over the picture";
         RedrawWindow(image, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         int largest = 0;
-        const auto showsThePicture = [&] {
-            const std::vector<std::uint32_t> shown = ScreenPixels(image, part);
-            const int width = part.right - part.left;
-            largest = 0;
-            for (int y = part.top; y < part.bottom; ++y)
-                for (int x = part.left; x < part.right; ++x)
-                    largest = std::max(largest, LargestChannelDifference(
-                                                    shown[static_cast<std::size_t>(y - part.top) * width + (x - part.left)],
-                                                    picture.Pixel(x, y)));
-            return largest <= 2;
-        };
         // Wine puts what a window painted on the screen a moment later, when it flushes the window.
-        EXPECT_TRUE(WaitUntil(showsThePicture, 3000))
+        EXPECT_TRUE(WaitUntil([&] { return (largest = LargestDifferenceOnScreen(image, part, picture)) <= 2; }, 3000))
             << "part " << part.left << "," << part.top << " to " << part.right << "," << part.bottom
             << ": largest difference " << largest;
     }
