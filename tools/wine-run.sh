@@ -11,6 +11,7 @@ shift
 # world's Wine server, and CTest would wait for them on a pipe of its own.
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
+# "<&0" keeps the test's input: a background job's would be /dev/null.
 korvane_wine "$@" <&0 >"$output" 2>&1 &
 program=$!
 tail -n +1 -s 0.05 -f --pid="$program" "$output"
