@@ -1,6 +1,8 @@
 #include "ProfileFile.h"
 
-#include "frame/UniqueHandle.h"
+#include "FolderLock.h"
+#include "OpenFile.h"
+#include "ReplacementCopy.h"
 
 #include <windows.h>
 
@@ -13,22 +15,11 @@ namespace {
 // report a write that the disk cut short, so it is never started without that room.
 constexpr ULONGLONG kRoomToGrow = 64 * 1024;
 
-// The attributes that a file keeps when the launcher rewrites it; a read-only one is not rewritten.
-constexpr DWORD kKeptAttributes =
-    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
 std::wstring FullPathOf(const wchar_t* path)
 {
     wchar_t full[MAX_PATH];
     const DWORD length = GetFullPathNameW(path, MAX_PATH, full, nullptr);
     return length > 0 && length < MAX_PATH ? std::wstring(full, length) : std::wstring();
-}
-
-UniqueKernelHandle OpenExisting(const std::wstring& path, DWORD access, DWORD flags)
-{
-    HANDLE opened = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, flags, nullptr);
-    return UniqueKernelHandle(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
 }
 
 // The path of the file itself where the path names a link to it, so that the file is updated and
@@ -53,8 +44,7 @@ std::wstring FinalPathOf(const std::wstring& path)
     return resolved.size() < MAX_PATH ? resolved : std::wstring();
 }
 
-// A file that another program holds open against deletion can be neither replaced nor moved
-// over; Wine's replace would leave a temporary file of its own behind for trying.
+// A file that another program holds open against deletion can be neither replaced nor moved over.
 bool CanBeReplaced(const std::wstring& path)
 {
     return static_cast<bool>(OpenExisting(path, DELETE, 0));
@@ -86,67 +76,18 @@ bool HasRoomToGrow(const std::wstring& folder)
     return GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) && available.QuadPart >= kRoomToGrow;
 }
 
-// A file beside the one to update, removed again unless it has taken that file's place or is
-// all that is left of it.
-class Copy {
-public:
-    explicit Copy(const std::wstring& folder)
-    {
-        wchar_t name[MAX_PATH];
-        if (GetTempFileNameW(folder.c_str(), L"ini", 0, name))
-            path_ = name;
-    }
-    ~Copy()
-    {
-        if (!path_.empty())
-            DeleteFileW(path_.c_str());
-    }
-    Copy(const Copy&) = delete;
-    Copy& operator=(const Copy&) = delete;
-
-    const std::wstring& Path() const { return path_; }
-    void Keep() { path_.clear(); }
-
-private:
-    std::wstring path_;
-};
-
-bool SystemReplace(const std::wstring& target, const std::wstring& copy)
+// What an existing file gives the writer to work on, or why it is left alone.
+ProfileWrite CheckExisting(const std::wstring& file)
 {
-    return ReplaceFileW(target.c_str(), copy.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
-                        nullptr, nullptr);
-}
-
-bool SystemMove(const std::wstring& copy, const std::wstring& target)
-{
-    return MoveFileExW(copy.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-}
-
-bool Exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!CanBeReplaced(file))
+        return ProfileWrite::HeldOpen;
+    std::string bytes;
+    if (!ReadWhole(file, bytes))
+        return ProfileWrite::NotReadWhole;
+    return WriterReadsAsText(bytes) ? ProfileWrite::Written : ProfileWrite::NotText;
 }
 
 } // namespace
-
-const FileReplacement kSystemReplacement{SystemReplace, SystemMove};
-
-ProfileWrite PutCopyInPlace(const std::wstring& target, const std::wstring& copy, DWORD attributes,
-                            const FileReplacement& replacement)
-{
-    if (!replacement.replace(target, copy) && !replacement.move(copy, target)) {
-        if (Exists(target)) {
-            DeleteFileW(copy.c_str());
-            return ProfileWrite::NotReplaced;
-        }
-        return ProfileWrite::OnlyTheCopyLeft;
-    }
-    // Not every system's replace keeps the attributes: Wine's does not.
-    const DWORD kept = attributes & kKeptAttributes;
-    if ((GetFileAttributesW(target.c_str()) & kKeptAttributes) != kept)
-        SetFileAttributesW(target.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
-    return ProfileWrite::Written;
-}
 
 ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
@@ -154,41 +95,43 @@ ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wch
     const std::wstring named = FullPathOf(path);
     if (named.empty())
         return ProfileWrite::PathTooLong;
+    std::wstring file = named;
     if (GetFileAttributesW(named.c_str()) == INVALID_FILE_ATTRIBUTES) {
         // Only a file that is not there is new, with nothing to lose; one that cannot be looked at is left alone.
         const DWORD reason = GetLastError();
         if (reason != ERROR_FILE_NOT_FOUND && reason != ERROR_PATH_NOT_FOUND)
             return ProfileWrite::NotLookedAt;
-        return WritePrivateProfileStringW(section, key, value, named.c_str()) ? ProfileWrite::Written
-                                                                              : ProfileWrite::NewFileRefused;
+    } else {
+        file = FinalPathOf(named);
+        const DWORD attributes = file.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(file.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return ProfileWrite::LinkNotFollowed;
+        // The writer refuses read-only files and folders too.
+        if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
+            return ProfileWrite::ReadOnlyOrFolder;
     }
-    const std::wstring file = FinalPathOf(named);
-    const DWORD attributes = file.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(file.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return ProfileWrite::LinkNotFollowed;
-    // The writer refuses read-only files and folders too.
-    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
-        return ProfileWrite::ReadOnlyOrFolder;
-    if (!CanBeReplaced(file))
-        return ProfileWrite::HeldOpen;
-    std::string bytes;
-    if (!ReadWhole(file, bytes))
-        return ProfileWrite::NotReadWhole;
-    if (!WriterReadsAsText(bytes))
-        return ProfileWrite::NotText;
-    // The writer empties the file before it writes it again: it works on a copy, which replaces
-    // the file in one step only once it is complete.
     const std::wstring folder = file.substr(0, file.find_last_of(L'\\') + 1);
-    Copy copy(folder);
-    if (copy.Path().empty() || !CopyFileW(file.c_str(), copy.Path().c_str(), FALSE))
+    const FolderLock lock(folder);
+    if (lock.Taken() != FolderLock::State::Held)
+        return lock.Taken() == FolderLock::State::Busy ? ProfileWrite::Busy : ProfileWrite::NoLock;
+    // Under the lock the file is as another launcher left it: whole, and there if it was made meanwhile.
+    const bool exists = GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (exists) {
+        if (const ProfileWrite refusal = CheckExisting(file); refusal != ProfileWrite::Written)
+            return refusal;
+    }
+    // The writer empties the file before it writes it again: it works on a copy, which takes the
+    // file's place only once it is complete and on disk.
+    ReplacementCopy copy(folder);
+    if (exists && !copy.CopyOf(file))
         return ProfileWrite::NoCopy;
     if (!HasRoomToGrow(folder))
         return ProfileWrite::NoRoom;
     if (!WritePrivateProfileStringW(section, key, value, copy.Path().c_str()))
         return ProfileWrite::CopyNotWritten;
-    const ProfileWrite outcome = PutCopyInPlace(file, copy.Path(), attributes);
-    copy.Keep(); // in the file's place, removed, or kept as all there is of the file
-    return outcome;
+    if (!copy.Seal())
+        return ProfileWrite::NotOnDisk;
+    return copy.PutInPlace(file) ? ProfileWrite::Written : ProfileWrite::NotReplaced;
 }
 
 int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
