@@ -1,8 +1,7 @@
 // Run by run-display-tests.sh once for each monitor layout and each font and screen density,
 // in a Wine prefix and on an X server of that script's own.
 #include "support/LauncherFixture.h"
-
-#include "frame/GdiGuards.h"
+#include "support/ScreenPixels.h"
 
 #include <commctrl.h>
 
@@ -281,43 +280,41 @@ TEST_F(WindowOnScreen, TakesTheSystemColours)
 
     const auto [launcher, window, list, button] = StartShown();
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    const WindowDc screen(nullptr);
-    const auto shown = [&](HWND of, int x, int y) {
-        POINT at{x, y};
-        ClientToScreen(of, &at);
-        return GetPixel(screen.get(), at.x, at.y);
-    };
     RECT client{};
     GetClientRect(window, &client);
     const RECT picture = Control(window, L"TImage").bounds;
     const RECT strip = Control(window, L"ComboBoxEx32").bounds;
     const RECT launch = Control(window, L"Button").bounds;
-    int off = 0;
-    for (int x = 0; x < client.right; x += 4)
-        off += shown(window, x, (picture.bottom + strip.top) / 2) != face;
-    for (int x = 0; x < client.right; x += 4)
-        off += shown(window, x, client.bottom - 2) != face;
-    for (int x = strip.right + 2; x < launch.left - 2; x += 2)
-        off += shown(window, x, (strip.top + strip.bottom) / 2) != face;
+    const RECT label = Control(window, L"Static").bounds;
+    int off = 0, inText = 0, inFace = 0, other = 0, pictureInFace = 0, pictureSampled = 0;
+    const bool shown = ScreenShows(window, client, [&](const std::vector<std::uint32_t>& pixels) {
+        // In the window's client coordinates, as a COLORREF.
+        const auto at = [&](int x, int y) {
+            const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * client.right + x];
+            return RGB(pixel >> 16, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        };
+        off = inText = inFace = other = pictureInFace = pictureSampled = 0;
+        for (int x = 0; x < client.right; x += 4)
+            off += at(x, (picture.bottom + strip.top) / 2) != face;
+        for (int x = 0; x < client.right; x += 4)
+            off += at(x, client.bottom - 2) != face;
+        for (int x = strip.right + 2; x < launch.left - 2; x += 2)
+            off += at(x, (strip.top + strip.bottom) / 2) != face;
+        for (int y = label.top; y < label.bottom; ++y)
+            for (int x = label.left; x < label.right; ++x) {
+                const COLORREF pixel = at(x, y);
+                (pixel == text ? inText : pixel == face ? inFace : other) += 1;
+            }
+        for (int y = picture.top; y < picture.bottom; y += 9)
+            for (int x = picture.left + 2; x < picture.right - 2; x += 9, ++pictureSampled)
+                pictureInFace += at(x, y) == face;
+        return off == 0 && inText > 50 && inFace > inText && other == 0 && pictureInFace < pictureSampled / 20;
+    });
+    EXPECT_TRUE(shown);
     EXPECT_EQ(off, 0) << "points of the strip not in the scheme's button face";
-
-    const ControlInfo label = Control(window, L"Static");
-    HWND labelWindow = FindWindowExW(window, nullptr, L"Static", nullptr);
-    int inText = 0, inFace = 0, other = 0;
-    for (int y = 0; y < label.bounds.bottom - label.bounds.top; ++y)
-        for (int x = 0; x < label.bounds.right - label.bounds.left; ++x) {
-            const COLORREF pixel = shown(labelWindow, x, y);
-            (pixel == text ? inText : pixel == face ? inFace : other) += 1;
-        }
     EXPECT_GT(inText, 50) << "the label's text is not in the scheme's window text";
     EXPECT_GT(inFace, inText) << "the label's ground is not the scheme's button face";
     EXPECT_EQ(other, 0) << "pixels of the label in neither colour";
-
-    int pictureInFace = 0, pictureSampled = 0;
-    HWND image = FindWindowExW(window, nullptr, L"TImage", nullptr);
-    for (int y = 0; y < picture.bottom - picture.top; y += 9)
-        for (int x = 2; x < picture.right - picture.left - 2; x += 9, ++pictureSampled)
-            pictureInFace += shown(image, x, y) == face;
     EXPECT_LT(pictureInFace, pictureSampled / 20) << "the picture is not shown";
     std::printf("button face %06lx, window text %06lx: label %d text and %d ground pixels\n", face, text, inText, inFace);
 }

@@ -37,14 +37,28 @@ const TFormDescription<TTestForm> kDescription{
 
 TTestForm::TTestForm(TFormHost& host) : TForm(host, kDescription) {}
 
-void Pump()
+// Handles this thread's messages until the condition holds, for 5 s at most; gives whether it holds.
+template <typename Condition>
+bool PumpUntil(Condition condition)
 {
-    MSG message;
-    for (int round = 0; round < 10; ++round) {
+    const ULONGLONG end = GetTickCount64() + 5000;
+    for (;;) {
+        MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
-        Sleep(10);
+        if (condition())
+            return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
     }
+}
+
+bool FocusIn(HWND control)
+{
+    HWND focus = GetFocus();
+    return focus == control || IsChild(control, focus);
 }
 
 class FormTest : public testing::Test {
@@ -53,7 +67,7 @@ protected:
     {
         application_.SetTitle(L"Frame test");
         form_.Show();
-        Pump();
+        EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == form_.Handle(); })) << "the form did not come to the front";
     }
 
     TApplication application_;
@@ -93,8 +107,7 @@ TEST_F(FormTest, AnErrorBoxBelongsToTheMainFormWhileAnotherWindowOfTheThreadIsAc
 {
     const UniqueWindow other = OtherWindow();
     SetActiveWindow(other.get());
-    Pump();
-    ASSERT_EQ(GetActiveWindow(), other.get());
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other.get(); }));
 
     g_boxOwner = nullptr;
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookForBox);
@@ -111,10 +124,9 @@ TEST_F(FormTest, TheFocusGivenToTheFormGoesToTheControlThatHadIt)
 {
     for (HWND control : {form_.List(), form_.Button()}) {
         SetFocus(control);
-        Pump();
+        ASSERT_TRUE(PumpUntil([&] { return FocusIn(control); }));
         SetFocus(form_.Handle());
-        HWND focus = GetFocus();
-        EXPECT_TRUE(focus == control || IsChild(control, focus)) << (control == form_.List() ? "list" : "button");
+        EXPECT_TRUE(FocusIn(control)) << (control == form_.List() ? "list" : "button");
     }
 }
 
@@ -124,19 +136,16 @@ TEST_F(FormTest, LeavingTheWindowNotesTheControlThatHasTheFocus)
 {
     SetActiveWindow(form_.Handle());
     SetFocus(form_.List());
-    Pump();
+    ASSERT_TRUE(PumpUntil([&] { return FocusIn(form_.List()); }));
     SendMessageW(form_.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form_.Button()), BN_SETFOCUS),
                  reinterpret_cast<LPARAM>(form_.Button()));
     {
         const UniqueWindow other = OtherWindow();
         SetActiveWindow(other.get());
-        Pump();
-        ASSERT_EQ(GetActiveWindow(), other.get());
+        ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other.get(); }));
     }
     SetActiveWindow(form_.Handle());
-    Pump();
-    HWND focus = GetFocus();
-    EXPECT_TRUE(focus == form_.List() || IsChild(form_.List(), focus));
+    EXPECT_TRUE(PumpUntil([&] { return FocusIn(form_.List()); }));
 }
 
 // What a form asks of its host, without an application: the errors of its handlers and its close.

@@ -110,7 +110,7 @@ TEST_F(EngineFileSafetyTest, ALinkedFileIsUpdatedWhereItLiesAndStaysALink)
     const auto link = folder / "KorvaneRuvelGame" / "config" / "KorvaneRuvelEngine.ini";
     const auto synced = folder / "Synced" / "KorvaneRuvelEngine.ini";
     const auto working = folder / "Binaries";
-    std::filesystem::remove_all(working);
+    RemoveFolder(working);
     std::filesystem::create_directories(working);
     InstallGame(working);
     const std::string before = "[Engine.Engine]\r\nLanguage=int\r\n[Core.System]\r\nPaths=..\\Content\r\n";
@@ -129,7 +129,7 @@ TEST_F(EngineFileSafetyTest, ALinkedFileIsUpdatedWhereItLiesAndStaysALink)
     EXPECT_EQ(FileNames(link.parent_path()), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"});
     EXPECT_EQ(FileNames(synced.parent_path()), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"});
     EXPECT_EQ(GameStarts(working).size(), 1u);
-    std::filesystem::remove_all(working);
+    RemoveFolder(working);
 }
 
 // An installation whose config folder is a small disk of its own (see small-disk.sh), filled
@@ -142,7 +142,7 @@ TEST_F(EngineFileSafetyTest, AFullDiskLeavesTheFileWhole)
     if (!disk || !std::filesystem::exists(config / "mounted"))
         GTEST_SKIP() << "no small disk: mounting a tmpfs is not allowed here";
     const auto working = folder / "Binaries";
-    std::filesystem::remove_all(working);
+    RemoveFolder(working);
     std::filesystem::create_directories(working);
     InstallGame(working);
 
@@ -181,10 +181,10 @@ TEST_F(EngineFileSafetyTest, AFullDiskLeavesTheFileWhole)
         EXPECT_EQ(FileNames(config), (std::vector<std::wstring>{L"KorvaneRuvelEngine.ini", L"filler", L"mounted"})) << roomLeft;
         EXPECT_EQ(EngineLanguage(UserEngineFile()), L"deu") << roomLeft;
         EXPECT_EQ(GameStarts(working).size(), 1u) << roomLeft;
-        std::filesystem::remove_all(filler);
+        RemoveFolder(filler);
     }
     std::filesystem::remove(file);
-    std::filesystem::remove_all(working);
+    RemoveFolder(working);
 }
 
 } // namespace

@@ -41,8 +41,13 @@ TEST_F(LaunchTest, EnterInTheListDoesNotLaunch)
         HWND focus = FocusOf(window);
         return focus == list || IsChild(list, focus);
     }));
+    // Keys are handled in order, and a launch would close the window before the next: once the
+    // Tab after Enter has moved the focus, Enter has been handled without a launch.
     PressKeys(window, {VK_RETURN});
-    EXPECT_EQ(launcher.WaitForExit(500), STILL_ACTIVE);
+    PressKeys(window, {VK_TAB});
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(window) == button; }));
+    EXPECT_TRUE(launcher.Running());
+    EXPECT_FALSE(std::filesystem::exists(UserEngineFile()));
     EXPECT_FALSE(std::filesystem::exists(Binaries() / "game-starts.txt"));
 }
 

@@ -69,19 +69,20 @@ DecodedPicture ShippedPicture()
     return Decode({reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size()});
 }
 
-// The largest difference between what the screen shows of a part of the picture's control and
-// the picture there.
-int LargestDifferenceOnScreen(HWND image, const RECT& part, const DecodedPicture& picture)
+// Whether the screen shows a part of the picture's control as the picture is there, within 2
+// levels a channel; largest is the largest difference of the last reading.
+bool ShowsThePicture(HWND image, const RECT& part, const DecodedPicture& picture, int& largest)
 {
-    const std::vector<std::uint32_t> shown = ScreenPixels(image, part);
     const int width = part.right - part.left;
-    int largest = 0;
-    for (int y = part.top; y < part.bottom; ++y)
-        for (int x = part.left; x < part.right; ++x)
-            largest = std::max(largest, LargestChannelDifference(
-                                            shown[static_cast<std::size_t>(y - part.top) * width + (x - part.left)],
-                                            picture.Pixel(x, y)));
-    return largest;
+    return ScreenShows(image, part, [&](const std::vector<std::uint32_t>& shown) {
+        largest = 0;
+        for (int y = part.top; y < part.bottom; ++y)
+            for (int x = part.left; x < part.right; ++x)
+                largest = std::max(largest, LargestChannelDifference(
+                                                shown[static_cast<std::size_t>(y - part.top) * width + (x - part.left)],
+                                                picture.Pixel(x, y)));
+        return largest <= 2;
+    });
 }
 
 // What the screen shows, read back from it: the decoded picture, in its colours, without a row or
@@ -95,7 +96,9 @@ TEST_F(MainWindowTest, ShowsThePictureAsItIsDecoded)
     ASSERT_TRUE(image);
     RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     // The outer columns lie outside the window.
-    EXPECT_LE(LargestDifferenceOnScreen(image, {1, 0, picture.width - 1, picture.height}, picture), 2);
+    int largest = 0;
+    EXPECT_TRUE(ShowsThePicture(image, {1, 0, picture.width - 1, picture.height}, picture, largest))
+        << "largest difference " << largest;
 }
 
 // A part of the picture drawn over on the screen and painted again shows the picture there:
@@ -114,11 +117,11 @@ TEST_F(MainWindowTest, APartPaintedAgainShowsThePictureThere)
             const WindowDc screen(nullptr);
             FillRect(screen.get(), &onScreen, magenta.get());
         }
-        ASSERT_EQ(ScreenPixels(image, part).back(), 0xFF00FFu) << "the test could not draw over the picture";
+        ASSERT_TRUE(ScreenShows(image, part, [](const auto& shown) { return shown.back() == 0xFF00FFu; }))
+            << "the test could not draw over the picture";
         RedrawWindow(image, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         int largest = 0;
-        // Wine puts what a window painted on the screen a moment later, when it flushes the window.
-        EXPECT_TRUE(WaitUntil([&] { return (largest = LargestDifferenceOnScreen(image, part, picture)) <= 2; }, 3000))
+        EXPECT_TRUE(ShowsThePicture(image, part, picture, largest))
             << "part " << part.left << "," << part.top << " to " << part.right << "," << part.bottom
             << ": largest difference " << largest;
     }

@@ -37,17 +37,21 @@ TEST_P(ReplacedPictureTest, ShowsThePictureAsLibjpegDecodesIt)
     HWND image = FindWindowExW(window, nullptr, L"TImage", nullptr);
     ASSERT_TRUE(image);
     RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    const std::vector<std::uint32_t> shown = ScreenPixels(image, {0, 0, reference.width, reference.height});
-    double sum = 0;
+    double mean = 0;
     int largest = 0;
-    int count = 0;
-    for (int y = 0; y < reference.height; ++y)
-        for (int x = 1; x < reference.width - 1; ++x, ++count) {
-            const std::size_t at = static_cast<std::size_t>(y) * reference.width + x;
-            largest = std::max(largest, LargestChannelDifference(shown[at], reference.pixels[at]));
-            sum += ChannelDifferenceSum(shown[at], reference.pixels[at]);
-        }
-    EXPECT_LE(sum / (3.0 * count), 1.5) << "largest difference " << largest;
+    EXPECT_TRUE(ScreenShows(image, {0, 0, reference.width, reference.height}, [&](const auto& shown) {
+        double sum = 0;
+        int count = 0;
+        largest = 0;
+        for (int y = 0; y < reference.height; ++y)
+            for (int x = 1; x < reference.width - 1; ++x, ++count) {
+                const std::size_t at = static_cast<std::size_t>(y) * reference.width + x;
+                largest = std::max(largest, LargestChannelDifference(shown[at], reference.pixels[at]));
+                sum += ChannelDifferenceSum(shown[at], reference.pixels[at]);
+            }
+        mean = sum / (3.0 * count);
+        return mean <= 1.5;
+    })) << "mean difference " << mean << ", largest " << largest;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReplacedPictureTest,
@@ -75,15 +79,22 @@ TEST_F(ReplacedPictureWindowTest, APictureOfAnotherSizeIsStretchedToTheControl)
     EXPECT_EQ(client.right, 554);
     EXPECT_EQ(client.bottom, 225);
     RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    const std::vector<std::uint32_t> shown = ScreenPixels(image, client);
     const struct {
         int x, y;
         std::uint32_t colour;
     } quarters[] = {{138, 56, 0xFF0000}, {415, 56, 0x00FF00}, {138, 168, 0x0000FF}, {415, 168, 0xFFFFFF},
                     {20, 10, 0xFF0000}, {533, 214, 0xFFFFFF}};
-    for (const auto& quarter : quarters)
-        EXPECT_LE(LargestChannelDifference(shown[static_cast<std::size_t>(quarter.y) * client.right + quarter.x], quarter.colour), 8)
-            << quarter.x << "," << quarter.y;
+    std::string off;
+    EXPECT_TRUE(ScreenShows(image, client, [&](const auto& shown) {
+        off.clear();
+        for (const auto& quarter : quarters) {
+            const int difference = LargestChannelDifference(
+                shown[static_cast<std::size_t>(quarter.y) * client.right + quarter.x], quarter.colour);
+            if (difference > 8)
+                off.append(" ").append(std::to_string(quarter.x)).append(",").append(std::to_string(quarter.y));
+        }
+        return off.empty();
+    })) << "points off:" << off;
 }
 
 // Kinds that tools write but the launcher does not show: the box says which, and the window works.

@@ -1,6 +1,7 @@
 #include "LauncherFixture.h"
 
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <sstream>
@@ -82,6 +83,17 @@ void SetMyGamesAside()
         std::filesystem::rename(Documents() / "My Games", SetAsideFolder() / "My Games");
 }
 
+bool AGameRuns()
+{
+    const UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W process{};
+    process.dwSize = sizeof(process);
+    for (BOOL more = Process32FirstW(snapshot.get(), &process); more; more = Process32NextW(snapshot.get(), &process))
+        if (_wcsicmp(process.szExeFile, L"KorvaneRuvel.exe") == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 LauncherTest::LauncherTest()
@@ -133,10 +145,9 @@ void LauncherTest::InstallGame(const std::filesystem::path& folder)
 
 std::vector<std::string> LauncherTest::GameStarts(const std::filesystem::path& folder)
 {
-    const auto starts = [&] { return Lines(ReadFileBytes(folder / "game-starts.txt")); };
-    if (WaitUntil([&] { return !starts().empty(); }, 5000))
-        Sleep(300);
-    return starts();
+    // A game that a launcher started before it ended has written its start once it has ended too.
+    WaitUntil([] { return !AGameRuns(); });
+    return Lines(ReadFileBytes(folder / "game-starts.txt"));
 }
 
 LaunchTest::LaunchTest()

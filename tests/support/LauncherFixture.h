@@ -44,8 +44,8 @@ protected:
     void InstallGame() { InstallGame(Binaries()); }
     void InstallGame(const std::filesystem::path& folder);
 
-    // The game's starts, one line each: its working folder and its command line. The launcher
-    // does not wait for the game, so this waits for a first start and a moment for any other.
+    // The game's starts, one line each: its working folder and its command line, once the
+    // launchers have ended. The launcher does not wait for the game: this waits for the games.
     std::vector<std::string> GameStarts() const { return GameStarts(Binaries()); }
     static std::vector<std::string> GameStarts(const std::filesystem::path& folder);
 

@@ -17,17 +17,54 @@ LauncherProcess::LauncherProcess(const std::filesystem::path& program, const std
     processId_ = process.dwProcessId;
 }
 
+// Only the thread that started a debuggee receives its debug events: it runs for the launcher's life.
+LauncherProcess::LauncherProcess(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
+                                 KillPoint killAt)
+{
+    const UniqueKernelHandle started(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    debugger_ = std::thread([&, killAt, program, workingFolder, event = started.get()] {
+        try {
+            killed_ = RunUntilKilled(program, workingFolder, killAt, [&](HANDLE process, DWORD id) {
+                HANDLE own = nullptr;
+                DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &own, 0, FALSE, DUPLICATE_SAME_ACCESS);
+                process_.reset(own);
+                processId_ = id;
+                SetEvent(event);
+            });
+        } catch (const std::exception& failure) {
+            debuggerFailure_ = failure.what();
+        }
+        SetEvent(event);
+    });
+    WaitForSingleObject(started.get(), INFINITE);
+    if (!process_) {
+        debugger_.join();
+        throw std::runtime_error(debuggerFailure_);
+    }
+}
+
 LauncherProcess::~LauncherProcess()
 {
     if (Running()) {
         TerminateProcess(process_.get(), 99);
         WaitForSingleObject(process_.get(), 5000);
     }
+    if (debugger_.joinable())
+        debugger_.join();
 }
 
 bool LauncherProcess::Running() const
 {
     return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+}
+
+bool LauncherProcess::EndedAtKillPoint()
+{
+    if (debugger_.joinable())
+        debugger_.join();
+    if (!debuggerFailure_.empty())
+        throw std::runtime_error(debuggerFailure_);
+    return killed_;
 }
 
 namespace {

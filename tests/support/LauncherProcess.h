@@ -1,17 +1,22 @@
 #pragma once
 
+#include "KillPoint.h"
+
 #include "frame/UniqueHandle.h"
 
 #include <windows.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The real launcher, started in a working folder and watched from outside like a player would.
 class LauncherProcess {
 public:
     LauncherProcess(const std::filesystem::path& program, const std::filesystem::path& workingFolder);
+    // The launcher run under a debugger of this process, which ends it at the kill point.
+    LauncherProcess(const std::filesystem::path& program, const std::filesystem::path& workingFolder, KillPoint killAt);
     ~LauncherProcess(); // ends a launcher that a failed test left running
     LauncherProcess(const LauncherProcess&) = delete;
     LauncherProcess& operator=(const LauncherProcess&) = delete;
@@ -25,10 +30,16 @@ public:
     // The exit code, once the launcher has ended; STILL_ACTIVE when it does not within the time.
     DWORD WaitForExit(DWORD milliseconds = 10000);
     bool Running() const;
+    // Once the launcher has ended: whether it was ended at its kill point. Raises what kept the
+    // debugger from running it.
+    bool EndedAtKillPoint();
 
 private:
     UniqueKernelHandle process_;
     DWORD processId_ = 0;
+    std::thread debugger_;
+    bool killed_ = false;
+    std::string debuggerFailure_;
 };
 
 struct ControlInfo {

@@ -24,3 +24,14 @@ std::vector<std::uint32_t> ScreenPixels(HWND window, const RECT& area)
         pixel &= 0xFFFFFF;
     return rows;
 }
+
+bool ScreenShows(HWND window, const RECT& area, const std::function<bool(const std::vector<std::uint32_t>&)>& shows)
+{
+    const ULONGLONG end = GetTickCount64() + 3000;
+    while (!shows(ScreenPixels(window, area))) {
+        if (GetTickCount64() > end)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}

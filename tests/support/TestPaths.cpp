@@ -41,11 +41,16 @@ TempFolder::TempFolder()
 
 TempFolder::~TempFolder()
 {
-    // A program that the test started, the game for one, may still be ending and hold its file
-    // open: the removal is tried again for a while.
+    RemoveFolder(path_);
+}
+
+void RemoveFolder(const std::filesystem::path& folder)
+{
+    // A program that the test started, the game for one, may still be ending and hold a file or
+    // the folder itself (its working folder) open: the removal is tried again for a while.
     for (int attempt = 0; attempt < 40; ++attempt) {
         std::error_code failed;
-        std::filesystem::remove_all(path_, failed);
+        std::filesystem::remove_all(folder, failed);
         if (!failed)
             return;
         Sleep(50);

@@ -17,6 +17,9 @@ const TestPrograms& Programs();
 std::filesystem::path FromCommandLine(const char* argument);
 void SetPrograms(int argc, char** argv);
 
+// Removes the folder and all it holds, waiting a while for the programs that still hold them.
+void RemoveFolder(const std::filesystem::path& folder);
+
 // A fresh folder below the prefix's temporary folder, removed with its contents at the end.
 class TempFolder {
 public:
