@@ -5,11 +5,12 @@
 // it waits for the player. A program that ends or shows no window within 10 seconds is a failed
 // run: reported, and the exit code is 1.
 //   StartupBenchmark LAUNCHER BASELINE [RUNS]
+#include "PairedFigures.h"
+
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <optional>
@@ -129,35 +130,6 @@ std::optional<Run> StartOnce(const std::wstring& program, const std::wstring& fo
     if (WaitForSingleObject(process.Handle(), 10000) != WAIT_OBJECT_0)
         TerminateProcess(process.Handle(), 1);
     return Run{Seconds(start, end) * 1000.0, static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0)};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// The launcher's start-up time less the baseline's, start by start, with the standard error of
-// their mean: the starts' own spread is many times the difference between the programs.
-struct Difference {
-    double median, mean, standardError;
-};
-
-Difference PairedDifference(const std::vector<double>& ours, const std::vector<double>& base)
-{
-    std::vector<double> differences;
-    for (size_t i = 0; i < ours.size(); ++i)
-        differences.push_back(ours[i] - base[i]);
-    const double n = static_cast<double>(differences.size());
-    double mean = 0;
-    for (double d : differences)
-        mean += d / n;
-    double squares = 0;
-    for (double d : differences)
-        squares += (d - mean) * (d - mean);
-    const double standardError = differences.size() > 1 ? std::sqrt(squares / (n - 1) / n) : 0;
-    return {Median(differences), mean, standardError};
 }
 
 std::wstring FolderOf(const std::wstring& program)

@@ -1,0 +1,178 @@
+// Times launches from the click on "Launch" to the game's start, for two launchers in turn (each
+// goes first in every other pair), and prints each one's median and the first less the second,
+// launch by launch (median, and mean with its standard error). Each launcher has an installation
+// of its own below FOLDER, with the stand-in game GAME, which notes when it starts; both engine
+// files hold the same 300 lines before every launch. The per-user file lies in a "My Games" folder
+// that the benchmark makes in the Documents folder and removes again, so there must be none. A
+// launch that starts no game within 10 seconds is a failed run: reported, and the exit code is 1.
+//   LaunchBenchmark LAUNCHER OTHER_LAUNCHER GAME FOLDER [RUNS]
+#include "PairedFigures.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ULONGLONG kTimeLimitMs = 10000;
+
+struct Search {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM parameter) noexcept
+{
+    auto& search = *reinterpret_cast<Search*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (owner == search.processId && IsWindowVisible(window) && std::wcscmp(name, L"TMainForm") == 0) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::string EngineFile()
+{
+    std::string text = "[Engine.Engine]\r\nLanguage=int\r\nbUseSound=True\r\n[Core.System]\r\n";
+    for (int line = 0; line < 300; ++line)
+        text += "Paths=..\\KorvaneRuvelGame\\Content\\Package" + std::to_string(line) + "\r\n";
+    return text;
+}
+
+void Write(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+fs::path UserEngineFile()
+{
+    wchar_t documents[MAX_PATH + 1] = {};
+    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
+    return fs::path(documents) / "My Games" / "UnrealEngine3" / "KorvaneRuvelGame" / "Config" / "KorvaneRuvelEngine.ini";
+}
+
+// One launch: from posting the click to the button to the game's first instruction, in ms; none
+// when the launcher shows no window or no game starts in time.
+std::optional<double> LaunchOnce(const fs::path& installation)
+{
+    const fs::path binaries = installation / "Binaries";
+    const std::string engine = EngineFile();
+    Write(UserEngineFile(), engine);
+    Write(installation / "KorvaneRuvelGame" / "config" / "KorvaneRuvelEngine.ini", engine);
+    fs::remove(binaries / "game-started.txt");
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    const std::wstring program = (binaries / "KorvaneLauncher.exe").wstring();
+    if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, binaries.c_str(), &startup,
+                        &process)) {
+        std::fwprintf(stderr, L"%ls cannot be started (error %lu)\n", program.c_str(), GetLastError());
+        return std::nullopt;
+    }
+    CloseHandle(process.hThread);
+    const ULONGLONG deadline = GetTickCount64() + kTimeLimitMs;
+    Search search{process.dwProcessId, nullptr};
+    while (!search.found && GetTickCount64() < deadline) {
+        WaitForInputIdle(process.hProcess, 100);
+        EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    HWND button = search.found ? FindWindowExW(search.found, nullptr, L"Button", nullptr) : nullptr;
+    std::optional<double> milliseconds;
+    if (button) {
+        WaitForInputIdle(process.hProcess, 10000);
+        LARGE_INTEGER clicked, frequency;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&clicked);
+        PostMessageW(button, BM_CLICK, 0, 0);
+        WaitForSingleObject(process.hProcess, kTimeLimitMs);
+        long long started = 0;
+        while (GetTickCount64() < deadline + kTimeLimitMs && !(std::ifstream(binaries / "game-started.txt") >> started))
+            Sleep(1);
+        if (started)
+            milliseconds = static_cast<double>(started - clicked.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+    }
+    if (!milliseconds)
+        std::fwprintf(stderr, L"%ls started no game\n", program.c_str());
+    TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    return milliseconds;
+}
+
+fs::path Installation(const fs::path& folder, const wchar_t* name, const fs::path& launcher, const fs::path& game)
+{
+    const fs::path installation = folder / name;
+    fs::remove_all(installation);
+    fs::create_directories(installation / "Binaries");
+    fs::copy_file(launcher, installation / "Binaries" / "KorvaneLauncher.exe");
+    fs::copy_file(game, installation / "Binaries" / "KorvaneRuvel.exe");
+    return installation;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 5) {
+        std::fwprintf(stderr, L"usage: LaunchBenchmark LAUNCHER OTHER_LAUNCHER GAME FOLDER [RUNS]\n");
+        return 2;
+    }
+    const int runs = argc > 5 ? std::max(1, static_cast<int>(std::wcstol(argv[5], nullptr, 10))) : 20;
+    const fs::path myGames = UserEngineFile().parent_path().parent_path().parent_path().parent_path();
+    if (fs::exists(myGames)) {
+        std::fwprintf(stderr, L"%ls exists: the benchmark makes its own\n", myGames.c_str());
+        return 2;
+    }
+    const fs::path first = Installation(argv[4], L"first", argv[1], argv[3]);
+    const fs::path second = Installation(argv[4], L"second", argv[2], argv[3]);
+
+    std::vector<double> firstTimes, secondTimes;
+    int failed = 0;
+    for (int i = 0; i < runs; ++i) {
+        std::optional<double> one, other;
+        if (i % 2 == 0) {
+            one = LaunchOnce(first);
+            other = LaunchOnce(second);
+        } else {
+            other = LaunchOnce(second);
+            one = LaunchOnce(first);
+        }
+        if (!one || !other) {
+            ++failed;
+            continue;
+        }
+        firstTimes.push_back(*one);
+        secondTimes.push_back(*other);
+    }
+    fs::remove_all(myGames);
+    if (firstTimes.empty()) {
+        std::fwprintf(stderr, L"no run succeeded\n");
+        return 1;
+    }
+    const double time = Median(firstTimes), otherTime = Median(secondTimes);
+    std::printf("launches each:             %d (alternating)\n", runs);
+    std::printf("click to game, median:     first %.1f ms, second %.1f ms, ratio %.3f\n", time, otherTime,
+                time / otherTime);
+    const Difference difference = PairedDifference(firstTimes, secondTimes);
+    std::printf("first less second:         median %.1f ms, mean %.1f ms +- %.1f (standard error)\n",
+                difference.median, difference.mean, difference.standardError);
+    if (failed) {
+        std::printf("failed runs:               %d (left out of the medians)\n", failed);
+        return 1;
+    }
+    return 0;
+}
