@@ -7,6 +7,7 @@
 // launch that starts no game within 10 seconds is a failed run: reported, and the exit code is 1.
 //   LaunchBenchmark LAUNCHER OTHER_LAUNCHER GAME FOLDER [RUNS]
 #include "PairedFigures.h"
+#include "VisibleWindow.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -24,25 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr ULONGLONG kTimeLimitMs = 10000;
-
-struct Search {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM parameter) noexcept
-{
-    auto& search = *reinterpret_cast<Search*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[32] = {};
-    GetClassNameW(window, name, 32);
-    if (owner == search.processId && IsWindowVisible(window) && std::wcscmp(name, L"TMainForm") == 0) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 std::string EngineFile()
 {
@@ -86,12 +68,12 @@ std::optional<double> LaunchOnce(const fs::path& installation)
     }
     CloseHandle(process.hThread);
     const ULONGLONG deadline = GetTickCount64() + kTimeLimitMs;
-    Search search{process.dwProcessId, nullptr};
-    while (!search.found && GetTickCount64() < deadline) {
+    HWND window = nullptr;
+    while (!window && GetTickCount64() < deadline) {
         WaitForInputIdle(process.hProcess, 100);
-        EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+        window = VisibleWindowOf(process.dwProcessId);
     }
-    HWND button = search.found ? FindWindowExW(search.found, nullptr, L"Button", nullptr) : nullptr;
+    HWND button = window ? FindWindowExW(window, nullptr, L"Button", nullptr) : nullptr;
     std::optional<double> milliseconds;
     if (button) {
         WaitForInputIdle(process.hProcess, 10000);

@@ -6,6 +6,7 @@
 // run: reported, and the exit code is 1.
 //   StartupBenchmark LAUNCHER BASELINE [RUNS]
 #include "PairedFigures.h"
+#include "VisibleWindow.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -23,30 +24,6 @@ struct Run {
     double milliseconds;
     double peakMegabytes;
 };
-
-struct Search {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM parameter) noexcept
-{
-    auto& search = *reinterpret_cast<Search*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search.processId && IsWindowVisible(window) && !GetWindow(window, GW_OWNER)) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND VisibleWindowOf(DWORD processId)
-{
-    Search search{processId, nullptr};
-    EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
 {
