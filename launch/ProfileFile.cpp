@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,15 +77,17 @@ bool HasRoomToGrow(const std::wstring& folder)
     return GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) && available.QuadPart >= kRoomToGrow;
 }
 
-// What an existing file gives the writer to work on, or why it is left alone.
-ProfileWrite CheckExisting(const std::wstring& file)
+// Why an existing file is left alone, if it is.
+std::optional<ProfileWrite> Refusal(const std::wstring& file)
 {
     if (!CanBeReplaced(file))
         return ProfileWrite::HeldOpen;
     std::string bytes;
     if (!ReadWhole(file, bytes))
         return ProfileWrite::NotReadWhole;
-    return WriterReadsAsText(bytes) ? ProfileWrite::Written : ProfileWrite::NotText;
+    if (!WriterReadsAsText(bytes))
+        return ProfileWrite::NotText;
+    return std::nullopt;
 }
 
 } // namespace
@@ -116,10 +119,8 @@ ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wch
         return lock.Taken() == FolderLock::State::Busy ? ProfileWrite::Busy : ProfileWrite::NoLock;
     // Under the lock the file is as another launcher left it: whole, and there if it was made meanwhile.
     const bool exists = GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (exists) {
-        if (const ProfileWrite refusal = CheckExisting(file); refusal != ProfileWrite::Written)
-            return refusal;
-    }
+    if (const auto refusal = exists ? Refusal(file) : std::nullopt)
+        return *refusal;
     // The writer empties the file before it writes it again: it works on a copy, which takes the
     // file's place only once it is complete and on disk.
     ReplacementCopy copy(folder);
