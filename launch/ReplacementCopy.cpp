@@ -5,61 +5,34 @@
 #include <aclapi.h>
 #include <windows.h>
 
-#include <cstring>
-
 namespace {
 
 // The attributes that a file keeps when the launcher rewrites it; a read-only one is not rewritten.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-struct Permissions {
-    UniqueLocalMemory descriptor;
-    PACL list = nullptr;
-    bool ownOnly = false; // inherits nothing from its folder
-};
-
-Permissions PermissionsOf(HANDLE file)
-{
-    Permissions permissions;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &permissions.list, nullptr,
-                        &descriptor) != ERROR_SUCCESS)
-        return {};
-    permissions.descriptor.reset(descriptor);
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    permissions.ownOnly = GetSecurityDescriptorControl(descriptor, &control, &revision) && (control & SE_DACL_PROTECTED);
-    return permissions;
-}
-
-bool SameList(const ACL* one, const ACL* other)
-{
-    if (!one || !other)
-        return one == other;
-    return one->AclSize == other->AclSize && std::memcmp(one, other, one->AclSize) == 0;
-}
-
-// A copy has the permissions that its folder passes on; a file that was given others keeps them,
-// as the system's replace keeps them. Where the copy's already match, nothing is set: Wine makes
-// the permissions of its files from their Unix modes and would map them back coarser. Failing
-// that, the copy stays as it is, as the replace ignores such errors on shares that refuse them.
-void KeepPermissions(const std::wstring& file, const std::wstring& copy)
+// A copy has the permissions that its folder passes on, as the file has unless it was given
+// permissions of its own that inherit nothing (as "disable inheritance" does): those it keeps, as
+// the system's replace keeps them. Nothing is set otherwise: Wine makes the permissions of its
+// files from their Unix modes, and setting them maps them back coarser (0600 became 0775).
+// Failing, the copy stays as it is, as the replace ignores such errors on shares that refuse them.
+void KeepOwnPermissions(const std::wstring& file, const std::wstring& copy)
 {
     const UniqueKernelHandle from = OpenExisting(file, READ_CONTROL, 0);
-    const UniqueKernelHandle to = OpenExisting(copy, READ_CONTROL | WRITE_DAC, 0);
-    if (!from || !to)
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PACL permissions = nullptr;
+    if (!from || GetSecurityInfo(from.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &permissions,
+                                 nullptr, &descriptor) != ERROR_SUCCESS)
         return;
-    const Permissions wanted = PermissionsOf(from.get());
-    const Permissions had = PermissionsOf(to.get());
-    if (!wanted.descriptor || !had.descriptor || (SameList(wanted.list, had.list) && wanted.ownOnly == had.ownOnly))
+    const UniqueLocalMemory owned(descriptor);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (!GetSecurityDescriptorControl(descriptor, &control, &revision) || !(control & SE_DACL_PROTECTED))
         return;
-    SetSecurityInfo(to.get(), SE_FILE_OBJECT,
-                    DACL_SECURITY_INFORMATION |
-                        (wanted.ownOnly ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION),
-                    nullptr, nullptr, wanted.list, nullptr);
+    if (const UniqueKernelHandle to = OpenExisting(copy, WRITE_DAC, 0))
+        SetSecurityInfo(to.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                        nullptr, nullptr, permissions, nullptr);
 }
-
 
 } // namespace
 
@@ -85,7 +58,7 @@ bool ReplacementCopy::Seal()
     WIN32_FILE_ATTRIBUTE_DATA kept{};
     const bool replacing = !replaced_.empty() && GetFileAttributesExW(replaced_.c_str(), GetFileExInfoStandard, &kept);
     if (replacing)
-        KeepPermissions(replaced_, path_);
+        KeepOwnPermissions(replaced_, path_);
     const UniqueKernelHandle copy = OpenExisting(path_, GENERIC_WRITE, 0);
     if (!copy)
         return false;
