@@ -36,8 +36,8 @@ for round in $(seq "$rounds"); do
         wine=${wine_log##*ctest-wine}
         wine="Wine ${wine%.log}"
         sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/\1/p' "$wine_log" | sed "s/^/$wine: /"
-        grep -a -o -E '\[  FAILED  \] [A-Za-z0-9_/]+\.[A-Za-z0-9_/.]+' "$wine_log" | sed 's/^\[  FAILED  \] //' |
-            sort -u | sed "s/^/$wine: /"
+        { grep -a -o -E '\[  FAILED  \] [A-Za-z0-9_/]+\.[A-Za-z0-9_/.]+' "$wine_log" || true; } |
+            sed 's/^\[  FAILED  \] //' | sort -u | sed "s/^/$wine: /"
     done | sort -u)
     [ -n "$found" ] || [ "$status" -eq 0 ] || found="the test command (exit $status, no test named: see $log)"
     [ -z "$found" ] || echo "$found" >>"$failures"
