@@ -23,18 +23,21 @@ LauncherProcess::LauncherProcess(const std::filesystem::path& program, const std
 {
     const UniqueKernelHandle started(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     debugger_ = std::thread([&, killAt, program, workingFolder, event = started.get()] {
+        // The event is signalled once: the constructor closes it when it has been.
+        bool signalled = false;
         try {
             killed_ = RunUntilKilled(program, workingFolder, killAt, [&](HANDLE process, DWORD id) {
                 HANDLE own = nullptr;
                 DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &own, 0, FALSE, DUPLICATE_SAME_ACCESS);
                 process_.reset(own);
                 processId_ = id;
-                SetEvent(event);
+                signalled = SetEvent(event);
             });
         } catch (const std::exception& failure) {
             debuggerFailure_ = failure.what();
         }
-        SetEvent(event);
+        if (!signalled)
+            SetEvent(event);
     });
     WaitForSingleObject(started.get(), INFINITE);
     if (!process_) {
