@@ -46,7 +46,7 @@ else
     korvane_wine "$driver" wait KorvaneRuvelStandIn
     "$here/screenshot.sh" "$demo/game.png" "Korvane Ruvel"
     korvane_wine "$driver" close KorvaneRuvelStandIn
-    korvane_wineserver -w
+    korvane_settle_wine_server
 fi
 
 echo

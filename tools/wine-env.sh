@@ -74,19 +74,27 @@ korvane_end_wine_world() {
     unset DISPLAY
 }
 
+# Waits until the prefix's Wine server has ended with its last program, two minutes at most: once,
+# making a new prefix under Wine 8 while two cores were kept busy, the system processes that
+# wineboot brings up (services.exe, explorer.exe and the rest) stayed with the server after
+# wineboot had ended, and the wait never ended. The server is then ended, with them.
+korvane_settle_wine_server() {
+    korvane_run_in_folder timeout 120 /usr/lib/wine/wineserver -w || korvane_wineserver -k
+}
+
 korvane_prefix() { # makes the prefix of WINEPREFIX, once
     mkdir -p "$HOME" "$WINEPREFIX"
     (
         flock 9
         [ -f "$WINEPREFIX/.ready" ] && exit 0
         korvane_wine wineboot -i >/dev/null 2>&1
-        korvane_wineserver -w
+        korvane_settle_wine_server
         # With the "System" bitmap font the window's text measures 16 pixels, as it does on Windows;
         # Marlett draws the caption buttons.
         cp "$korvane_wine_fonts/vgasys.fon" "$korvane_wine_fonts/marlett.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
         # Wine draws the windows' frames itself: Xvfb has no window manager to draw them.
         korvane_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-        korvane_wineserver -w
+        korvane_settle_wine_server
         touch "$WINEPREFIX/.ready"
     ) 9>"$WINEPREFIX.lock"
 }
