@@ -86,7 +86,8 @@ std::optional<double> LaunchOnce(const fs::path& installation)
         while (GetTickCount64() < deadline + kTimeLimitMs && !(std::ifstream(binaries / "game-started.txt") >> started))
             Sleep(1);
         if (started)
-            milliseconds = static_cast<double>(started - clicked.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+            milliseconds =
+                static_cast<double>(started - clicked.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
     }
     if (!milliseconds)
         std::fwprintf(stderr, L"%ls started no game\n", program.c_str());

@@ -33,7 +33,8 @@ std::vector<std::string> FileNames(const fs::path& folder)
 UniqueKernelHandle HoldLock(const fs::path& folder)
 {
     return UniqueKernelHandle(CreateFileW((folder / "KorvaneLauncher.lock").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+                                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                                          nullptr));
 }
 
 struct Case {

@@ -28,7 +28,8 @@ LauncherProcess::LauncherProcess(const std::filesystem::path& program, const std
         try {
             killed_ = RunUntilKilled(program, workingFolder, killAt, [&](HANDLE process, DWORD id) {
                 HANDLE own = nullptr;
-                DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &own, 0, FALSE, DUPLICATE_SAME_ACCESS);
+                DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &own, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS);
                 process_.reset(own);
                 processId_ = id;
                 signalled = SetEvent(event);
