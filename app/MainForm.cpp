@@ -21,21 +21,23 @@ TMainForm::TMainForm(TFormHost& host)
 void TMainForm::FormCreate(TObject&)
 {
     const RegistryValue defaultCode = std::wstring(kDefaultLanguageCode);
+    const auto storeDefault = [&] {
+        WriteRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName, RegistryDataKind::String,
+                           defaultCode);
+    };
     {
         // Only a key that is really missing means a first run: a key that exists but refuses full
         // access still holds the player's choice, which the default must not overwrite.
         TRegistry registry;
         registry.SetRootKey(HKEY_CURRENT_USER);
         if (!registry.OpenKey(kLanguageKeyPath, false) && registry.LastStatus() == ERROR_FILE_NOT_FOUND)
-            WriteRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName,
-                               RegistryDataKind::String, defaultCode);
+            storeDefault();
     }
     Language->SetItemIndex(0);
     const std::wstring stored =
         RegistryValueAsText(ReadRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName));
     if (stored.empty()) {
-        WriteRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName, RegistryDataKind::String,
-                           defaultCode);
+        storeDefault();
         return;
     }
     if (auto position = LanguagePositionOf(stored))

@@ -5,8 +5,6 @@
 
 #include <commctrl.h>
 
-TApplication* Application = nullptr;
-
 namespace {
 
 HICON LoadProgramIcon(HINSTANCE instance, int metricX, int metricY)
@@ -32,13 +30,11 @@ TApplication::TApplication(HINSTANCE instance)
 {
     const INITCOMMONCONTROLSEX classes{.dwSize = sizeof(classes), .dwICC = ICC_STANDARD_CLASSES | ICC_USEREX_CLASSES};
     InitCommonControlsEx(&classes);
-    Application = this;
 }
 
 TApplication::~TApplication()
 {
     forms_.clear();
-    Application = nullptr;
 }
 
 void TApplication::Run()

@@ -28,7 +28,6 @@ public:
     // form. Its creation handler runs last.
     template <typename Form>
     Form& CreateForm();
-    TForm* MainForm() const noexcept { return mainForm_; }
 
     // Shows the main form and handles messages until Terminate.
     void Run();
@@ -48,9 +47,6 @@ private:
     bool terminated_ = false;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
-
-// The one application object, as event handlers and forms reach it.
-extern TApplication* Application;
 
 template <typename Form>
 Form& TApplication::CreateForm()

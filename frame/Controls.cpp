@@ -197,7 +197,8 @@ void TImage::Paint() noexcept
 
 // Each band goes to the screen as soon as it is decoded, and only where the paint needs it:
 // Wine converts what it copies to the screen's format in a buffer as large as the copy
-// (measured), so neither the picture nor its conversion is ever held whole.
+// (measured), so neither the picture's pixels nor their conversion are ever held whole (a
+// progressive picture's coefficients are, while it is decoded).
 void TImage::PaintInBands(HDC dc, const RECT& area) const
 {
     class ToScreen final : public TPixelBands {
