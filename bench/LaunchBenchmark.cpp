@@ -146,13 +146,8 @@ int wmain(int argc, wchar_t** argv)
         std::fwprintf(stderr, L"no run succeeded\n");
         return 1;
     }
-    const double time = Median(firstTimes), otherTime = Median(secondTimes);
     std::printf("launches each:             %d (alternating)\n", runs);
-    std::printf("click to game, median:     first %.1f ms, second %.1f ms, ratio %.3f\n", time, otherTime,
-                time / otherTime);
-    const Difference difference = PairedDifference(firstTimes, secondTimes);
-    std::printf("first less second:         median %.1f ms, mean %.1f ms +- %.1f (standard error)\n",
-                difference.median, difference.mean, difference.standardError);
+    PrintPairedTimes("click to game, median:", "first", "second", "first less second:", firstTimes, secondTimes);
     if (failed) {
         std::printf("failed runs:               %d (left out of the medians)\n", failed);
         return 1;

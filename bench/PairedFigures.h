@@ -3,6 +3,7 @@
 // The figures of a benchmark that measures two programs in turn, run by run.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 inline double Median(std::vector<double> values)
@@ -32,4 +33,18 @@ inline Difference PairedDifference(const std::vector<double>& ours, const std::v
         squares += (d - mean) * (d - mean);
     const double standardError = differences.size() > 1 ? std::sqrt(squares / (n - 1) / n) : 0;
     return {Median(differences), mean, standardError};
+}
+
+// Prints both programs' median times with their ratio, and the first less the second run by run:
+//   MEDIAN_LABEL  FIRST x ms, SECOND y ms, ratio r
+//   DIFFERENCE_LABEL  median, mean +- standard error
+inline void PrintPairedTimes(const char* medianLabel, const char* first, const char* second,
+                             const char* differenceLabel, const std::vector<double>& firstTimes,
+                             const std::vector<double>& secondTimes)
+{
+    const double one = Median(firstTimes), other = Median(secondTimes);
+    std::printf("%-27s%s %.1f ms, %s %.1f ms, ratio %.3f\n", medianLabel, first, one, second, other, one / other);
+    const Difference difference = PairedDifference(firstTimes, secondTimes);
+    std::printf("%-27smedian %.1f ms, mean %.1f ms +- %.1f (standard error)\n", differenceLabel, difference.median,
+                difference.mean, difference.standardError);
 }

@@ -160,14 +160,10 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
 
-    const double time = Median(launcherTimes), baseTime = Median(baselineTimes);
     const double memory = Median(launcherMemory), baseMemory = Median(baselineMemory);
     std::printf("runs each:                 %d (alternating)\n", runs);
-    std::printf("visible and idle, median:  launcher %.1f ms, baseline %.1f ms, ratio %.3f\n", time, baseTime,
-                time / baseTime);
-    const Difference difference = PairedDifference(launcherTimes, baselineTimes);
-    std::printf("launcher less baseline:    median %.1f ms, mean %.1f ms +- %.1f (standard error)\n",
-                difference.median, difference.mean, difference.standardError);
+    PrintPairedTimes("visible and idle, median:", "launcher", "baseline", "launcher less baseline:", launcherTimes,
+                     baselineTimes);
     std::printf("peak working set, median:  launcher %.2f MB, baseline %.2f MB, ratio %.3f\n", memory, baseMemory,
                 memory / baseMemory);
     std::printf("CPU time while idle (2 s): launcher %.1f ms\n", idleCpu);

@@ -123,8 +123,8 @@ ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wch
         return *refusal;
     // The writer empties the file before it writes it again: it works on a copy, which takes the
     // file's place only once it is complete and on disk.
-    ReplacementCopy copy(folder);
-    if (exists && !copy.CopyOf(file))
+    ReplacementCopy copy(folder, file);
+    if (exists && !copy.CopyFromFile())
         return ProfileWrite::NoCopy;
     if (!HasRoomToGrow(folder))
         return ProfileWrite::NoRoom;
@@ -132,7 +132,7 @@ ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wch
         return ProfileWrite::CopyNotWritten;
     if (!copy.Seal())
         return ProfileWrite::NotOnDisk;
-    return copy.PutInPlace(file) ? ProfileWrite::Written : ProfileWrite::NotReplaced;
+    return copy.PutInPlace() ? ProfileWrite::Written : ProfileWrite::NotReplaced;
 }
 
 int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)

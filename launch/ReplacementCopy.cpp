@@ -36,7 +36,8 @@ void KeepOwnPermissions(const std::wstring& file, const std::wstring& copy)
 
 } // namespace
 
-ReplacementCopy::ReplacementCopy(const std::wstring& folder) : folder_(folder), path_(folder + L"KorvaneLauncher.new")
+ReplacementCopy::ReplacementCopy(const std::wstring& folder, const std::wstring& file)
+    : folder_(folder), file_(file), path_(folder + L"KorvaneLauncher.new")
 {
     DeleteFileW(path_.c_str());
 }
@@ -47,18 +48,18 @@ ReplacementCopy::~ReplacementCopy()
         DeleteFileW(path_.c_str());
 }
 
-bool ReplacementCopy::CopyOf(const std::wstring& file)
+bool ReplacementCopy::CopyFromFile()
 {
-    replaced_ = file;
-    return CopyFileW(file.c_str(), path_.c_str(), TRUE);
+    replacing_ = true;
+    return CopyFileW(file_.c_str(), path_.c_str(), TRUE);
 }
 
 bool ReplacementCopy::Seal()
 {
     WIN32_FILE_ATTRIBUTE_DATA kept{};
-    const bool replacing = !replaced_.empty() && GetFileAttributesExW(replaced_.c_str(), GetFileExInfoStandard, &kept);
+    const bool replacing = replacing_ && GetFileAttributesExW(file_.c_str(), GetFileExInfoStandard, &kept);
     if (replacing)
-        KeepOwnPermissions(replaced_, path_);
+        KeepOwnPermissions(file_, path_);
     const UniqueKernelHandle copy = OpenExisting(path_, GENERIC_WRITE, 0);
     if (!copy)
         return false;
@@ -78,12 +79,12 @@ bool ReplacementCopy::Seal()
     return FlushFileBuffers(copy.get());
 }
 
-bool ReplacementCopy::PutInPlace(const std::wstring& file)
+bool ReplacementCopy::PutInPlace()
 {
     // Not the system's replace: Wine's moves the file aside before it moves the copy in, and a
     // launcher that looked in between, or one that died there, would find no file at all.
-    const DWORD replace = replaced_.empty() ? 0 : MOVEFILE_REPLACE_EXISTING;
-    if (!MoveFileExW(path_.c_str(), file.c_str(), replace | MOVEFILE_WRITE_THROUGH))
+    const DWORD replace = replacing_ ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (!MoveFileExW(path_.c_str(), file_.c_str(), replace | MOVEFILE_WRITE_THROUGH))
         return false;
     path_.clear();
     // Windows writes the rename through as asked; Wine puts it on disk when its folder is flushed.

@@ -10,7 +10,8 @@
 // whole, old or new; a copy that a launch which died left behind goes when the next one begins.
 class ReplacementCopy {
 public:
-    explicit ReplacementCopy(const std::wstring& folder);
+    // The copy of file, in its folder.
+    ReplacementCopy(const std::wstring& folder, const std::wstring& file);
     ~ReplacementCopy(); // unless it has taken the file's place
     ReplacementCopy(const ReplacementCopy&) = delete;
     ReplacementCopy& operator=(const ReplacementCopy&) = delete;
@@ -19,17 +20,18 @@ public:
 
     // Copies the file that the copy will replace; false when there is no copy. Without it, the
     // copy is of a file that is not there yet.
-    bool CopyOf(const std::wstring& file);
+    bool CopyFromFile();
     // Gives the copy what the file keeps through a rewrite (its attributes, its creation time and
     // the permissions it has of its own) and waits until the copy is on disk; false when the
     // system cannot say that it is.
     bool Seal();
     // Renames the copy over the file, or to the name of a file that was not there, in one step
     // that reaches the disk before it returns. False when the rename failed: the file is as it was.
-    bool PutInPlace(const std::wstring& file);
+    bool PutInPlace();
 
 private:
     std::wstring folder_;
+    std::wstring file_;
     std::wstring path_;
-    std::wstring replaced_;
+    bool replacing_ = false;
 };
