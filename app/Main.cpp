@@ -1,7 +1,7 @@
 #include "MainForm.h"
 #include "MainFormDescription.h"
 
-#include "frame/Application.h"
+#include "window/Application.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {

@@ -2,10 +2,10 @@
 
 #include "LanguageTable.h"
 #include "MainFormDescription.h"
-#include "frame/Registry.h"
 #include "launch/LaunchSequence.h"
 #include "settings/LanguageSetting.h"
 #include "settings/RegistryValueAccess.h"
+#include "win32/Registry.h"
 
 TMainForm* MainForm = nullptr;
 

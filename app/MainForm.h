@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/Form.h"
+#include "window/Form.h"
 
 // The launcher's one window: the picture, the language list and "Launch".
 class TMainForm : public TForm {

@@ -1,13 +1,13 @@
-#include "LaunchSequence.h"
+#include "launch/LaunchSequence.h"
 
 #include "GameProcess.h"
-#include "ProfileFile.h"
 #include "ShellFolder.h"
+#include "launch/ProfileFile.h"
 
-#include "frame/Exception.h"
-#include "frame/SystemMessage.h"
 #include "settings/LanguageSetting.h"
 #include "settings/RegistryValueAccess.h"
+#include "win32/Exception.h"
+#include "win32/SystemMessage.h"
 
 #include <shlobj.h>
 

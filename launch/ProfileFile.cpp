@@ -1,4 +1,4 @@
-#include "ProfileFile.h"
+#include "launch/ProfileFile.h"
 
 #include "FolderLock.h"
 #include "OpenFile.h"

@@ -1,6 +1,6 @@
 #include "ShellFolder.h"
 
-#include "frame/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 #include <shlobj.h>

@@ -1,9 +1,9 @@
-#include "RegistryValueAccess.h"
+#include "settings/RegistryValueAccess.h"
 
-#include "frame/Exception.h"
-#include "frame/Registry.h"
-#include "frame/SystemMessage.h"
-#include "frame/VariantConversion.h"
+#include "win32/Exception.h"
+#include "win32/Registry.h"
+#include "win32/SystemMessage.h"
+#include "win32/VariantConversion.h"
 
 #include <optional>
 #include <vector>

@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Checks that each folder of the program includes only its own headers and those of the folders
-# below it: frame/ itself alone, settings/ frame/, launch/ settings/ and frame/, app/ any of them.
-# A header of another folder is named by that folder ("frame/Form.h" or <frame/Form.h>); a name
-# without a folder is the including folder's own.   check-layers.sh [SOURCE ROOT]
+# The floors of the program and what each may include, as the build holds them (each floor's
+# library publishes only its own headers):
+#   frame/win32   the Win32 utilities          nothing of the program's
+#   frame/codec   the JPEG codec               nothing of the program's
+#   frame/window  the window frame             win32, codec
+#   settings                                   win32
+#   launch                                     settings, win32
+#   app           the launcher                 any of them
+# A floor's header is named by the floor ("win32/Registry.h" or <win32/Registry.h>); a name
+# without a folder is a header beside the including file.   check-layers.sh [SOURCE ROOT]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
-declare -A below=([frame]="" [settings]="frame" [launch]="settings frame" [app]="launch settings frame")
+declare -A below=([frame/win32]="" [frame/codec]="" [frame/window]="win32 codec" [settings]="win32"
+                  [launch]="settings win32" [app]="launch settings window codec win32")
+floors=" win32 codec window settings launch app frame "
 status=0
 for folder in "${!below[@]}"; do
+    [ -d "$root/$folder" ] || continue
+    own=${folder#frame/}
     while IFS=: read -r file line included; do
-        # A name whose first part is a folder of the project ("app/…", "../…") is one of its headers,
-        # whether quoted or in angle brackets; any other is the including folder's own or the system's.
+        # A name whose first part is a floor ("window/…") or that climbs out ("../…") is another
+        # floor's header, whether quoted or in angle brackets; any other is the folder's own or
+        # the system's.
         allowed=1
-        if [[ $included == */* && -d "$root/${included%%/*}" ]]; then
+        first=${included%%/*}
+        if [[ $included == */* && ( $floors == *" $first "* || $first == .. ) ]]; then
             allowed=0
-            for lower in ${below[$folder]}; do [[ $included == "$lower/"* && $included != *..* ]] && allowed=1; done
+            for floor in $own ${below[$folder]}; do [[ $first == "$floor" && $included != *..* ]] && allowed=1; done
         fi
         if (( !allowed )); then
             echo "check-layers: $file:$line includes \"$included\", which $folder/ may not" >&2
@@ -22,5 +34,5 @@ for folder in "${!below[@]}"; do
         fi
     done < <(cd "$root" && grep -HnoP '^\s*#\s*include\s*[<"]\K[^">]+' -r "$folder" || true)
 done
-(( status == 0 )) && echo "check-layers: app -> launch -> settings -> frame, nothing includes upwards"
+(( status == 0 )) && echo "check-layers: app -> launch -> settings -> frame (window -> win32, codec), nothing includes upwards"
 exit $status

@@ -1,8 +1,8 @@
 // Decodes each picture given, many times, with the launcher's decoder and with libjpeg-turbo,
 // both into rows of blue, green and red bytes, and prints the best time of each and their ratio:
 //   DecoderBenchmark RUNS PICTURE...
-#include "frame/Exception.h"
-#include "frame/JpegDecoder.h"
+#include "codec/JpegDecoder.h"
+#include "codec/JpegError.h"
 
 #include <jpeglib.h>
 
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
             const char* slash = std::strrchr(argv[i], '/');
             const char* name = slash ? slash + 1 : argv[i];
             std::printf("%-28s %10.3f %14.3f %7.2f\n", name, ours, theirs, ours / theirs);
-        } catch (const Exception& error) {
+        } catch (const EJpegError& error) {
             std::printf("%s: %s\n", argv[i], error.what());
             status = 1;
         }

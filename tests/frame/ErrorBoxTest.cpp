@@ -1,4 +1,4 @@
-#include "frame/ErrorBox.h"
+#include "window/ErrorBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The frame's form and application object in this process: what no other program can watch.
-#include "frame/Application.h"
-#include "frame/Exception.h"
-#include "frame/Form.h"
+#include "win32/Exception.h"
+#include "window/Application.h"
+#include "window/Form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frame/GdiGuards.h"
+#include "win32/GdiGuards.h"
 
 #include <gtest/gtest.h>
 

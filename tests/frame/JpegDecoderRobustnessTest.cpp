@@ -1,7 +1,7 @@
 #include "frame/JpegDecoderTest.h"
 
-#include "frame/Exception.h"
-#include "frame/JpegDecoder.h"
+#include "codec/JpegDecoder.h"
+#include "codec/JpegError.h"
 #include "support/Raises.h"
 #include "support/TestName.h"
 
@@ -274,7 +274,7 @@ TEST(JpegDecoderCrafted, DecodesOrRefusesEachAsItShould)
         if (picture.decodes)
             EXPECT_NO_THROW(Decode(picture.bytes)) << picture.name;
         else
-            EXPECT_THROW(Decode(picture.bytes), Exception) << picture.name;
+            EXPECT_THROW(Decode(picture.bytes), EJpegError) << picture.name;
     }
 }
 
@@ -305,7 +305,7 @@ TEST(JpegDecoderCrafted, KindsItDoesNotShowAreRefusedByName)
         {Flat(4097, 8), L"The picture is a JPEG larger than 4096 pixels a side and cannot be shown"},
     };
     for (const auto& picture : refused)
-        EXPECT_EQ(MessageRaisedBy<Exception>([&] { Decode(picture.bytes); }), picture.message);
+        EXPECT_EQ(MessageRaisedBy<EJpegError>([&] { Decode(picture.bytes); }), picture.message);
 }
 
 // The decoder's own error, or nothing where the picture is read whole; anything else escapes and
@@ -315,7 +315,7 @@ std::optional<std::wstring> RefusalOf(void (*read)(std::span<const std::uint8_t>
     try {
         read(bytes);
         return std::nullopt;
-    } catch (const Exception& error) {
+    } catch (const EJpegError& error) {
         return error.Message();
     }
 }

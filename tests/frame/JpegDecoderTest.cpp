@@ -1,9 +1,9 @@
 #include "frame/JpegDecoderTest.h"
 
-#include "frame/Exception.h"
+#include "codec/JpegError.h"
+#include "support/FileBytes.h"
 #include "support/Raises.h"
 #include "support/TestName.h"
-#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +68,11 @@ TEST(JpegDecoder, RefusesWhatItCannotDecodeWithAnError)
         {"refused-markers.jpg", L"The picture cannot be decoded"},
     };
     for (const auto& picture : refused)
-        EXPECT_EQ(MessageRaisedBy<Exception>([&] { Decode(PictureBytes(picture.name)); }), picture.message) << picture.name;
-    EXPECT_THROW(Decode({}), Exception);
+        EXPECT_EQ(MessageRaisedBy<EJpegError>([&] { Decode(PictureBytes(picture.name)); }), picture.message) << picture.name;
+    EXPECT_THROW(Decode({}), EJpegError);
     const std::vector<std::uint8_t> header = PictureBytes("launcher.jpg");
     for (size_t length = 0; length < 700; length += 7)
-        EXPECT_THROW(Decode(std::span(header).first(length)), Exception) << length;
+        EXPECT_THROW(Decode(std::span(header).first(length)), EJpegError) << length;
 }
 
 } // namespace

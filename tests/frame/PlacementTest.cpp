@@ -1,4 +1,4 @@
-#include "frame/Placement.h"
+#include "window/Placement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frame/SystemMessage.h"
+#include "win32/SystemMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // the file's folder.
 #include "launch/ProfileFile.h"
 
-#include "frame/UniqueHandle.h"
 #include "support/FileBytes.h"
 #include "support/TestPaths.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/LauncherFixture.h"
 
-#include "frame/SystemMessage.h"
 #include "support/ProgramResources.h"
+#include "win32/SystemMessage.h"
 
 #include <string_view>
 

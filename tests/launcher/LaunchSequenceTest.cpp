@@ -1,7 +1,7 @@
-#include "frame/SystemMessage.h"
 #include "support/BorrowedValue.h"
 #include "support/Keyboard.h"
 #include "support/LauncherFixture.h"
+#include "win32/SystemMessage.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "support/Keyboard.h"
 #include "support/LauncherFixture.h"
 
-#include "frame/GdiGuards.h"
 #include "support/DecodedPicture.h"
 #include "support/ProgramResources.h"
 #include "support/ScreenPixels.h"
+#include "win32/GdiGuards.h"
 
 #include <array>
 #include <string>

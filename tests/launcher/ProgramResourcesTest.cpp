@@ -1,7 +1,7 @@
 #include "support/ProgramResources.h"
 #include "support/TestPaths.h"
 
-#include "frame/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 

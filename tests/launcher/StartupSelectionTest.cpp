@@ -1,5 +1,5 @@
-#include "frame/SystemMessage.h"
 #include "support/LauncherFixture.h"
+#include "win32/SystemMessage.h"
 
 #include <functional>
 

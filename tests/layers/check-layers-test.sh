@@ -4,22 +4,28 @@
 set -uo pipefail
 check=$(cd "$(dirname "$0")/../../tools" && pwd)/check-layers.sh
 rows=(
-    'frame|#include "app/MainForm.h"|refused'
-    'frame|#include <app/MainForm.h>|refused'
-    'frame|#  include <settings/RegistryValue.h>|refused'
-    'launch|#include "../app/MainForm.h"|refused'
+    'frame/win32|#include "app/MainForm.h"|refused'
+    'frame/win32|#include <window/Form.h>|refused'
+    'frame/win32|#include "codec/JpegDecoder.h"|refused'
+    'frame/codec|#  include <win32/Exception.h>|refused'
+    'frame/window|#include "settings/RegistryValue.h"|refused'
     'settings|#include <launch/LaunchSequence.h>|refused'
+    'settings|#include "window/Form.h"|refused'
+    'launch|#include "../app/MainForm.h"|refused'
+    'launch|#include "frame/Form.h"|refused'
     'app|#include <launch/LaunchSequence.h>|allowed'
     'launch|#include "settings/RegistryValue.h"|allowed'
-    'frame|#include <X11/Xlib.h>|allowed'
-    'frame|#include <windows.h>|allowed'
-    'frame|#include "Placement.h"|allowed'
+    'frame/window|#include "codec/JpegDecoder.h"|allowed'
+    'frame/window|#include "window/Placement.h"|allowed'
+    'frame/codec|#include <emmintrin.h>|allowed'
+    'frame/win32|#include <windows.h>|allowed'
+    'frame/window|#include "WindowClass.h"|allowed'
 )
 failures=0
 for row in "${rows[@]}"; do
     IFS='|' read -r folder line expected <<<"$row"
     root=$(mktemp -d)
-    mkdir -p "$root"/{app,launch,settings,frame}
+    mkdir -p "$root"/{app,launch,settings,frame/win32,frame/codec,frame/window}
     printf '#pragma once\n%s\n' "$line" >"$root/$folder/Header.h"
     if "$check" "$root" >/dev/null 2>&1; then got=allowed; else got=refused; fi
     rm -rf "$root"

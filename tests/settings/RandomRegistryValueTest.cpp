@@ -1,8 +1,8 @@
 #include "settings/RegistryValueAccess.h"
 
-#include "frame/Exception.h"
-#include "frame/SystemMessage.h"
 #include "support/ScratchKey.h"
+#include "win32/Exception.h"
+#include "win32/SystemMessage.h"
 
 #include <gtest/gtest.h>
 

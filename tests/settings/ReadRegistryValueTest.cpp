@@ -1,9 +1,10 @@
 #include "settings/RegistryValueAccess.h"
 
-#include "frame/SystemMessage.h"
 #include "support/Raises.h"
 #include "support/ScratchKey.h"
 #include "support/TestName.h"
+#include "win32/Exception.h"
+#include "win32/SystemMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 #include "settings/RegistryValueAccess.h"
 
-#include "frame/Registry.h"
-#include "frame/SystemMessage.h"
-#include "frame/VariantConversion.h"
 #include "support/Raises.h"
 #include "support/ScratchKey.h"
 #include "support/TestName.h"
+#include "win32/Exception.h"
+#include "win32/Registry.h"
+#include "win32/SystemMessage.h"
+#include "win32/VariantConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "FileBytes.h"
 
-#include "frame/JpegDecoder.h"
+#include "codec/JpegDecoder.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "KillPoint.h"
 
-#include "frame/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include "KillPoint.h"
 
-#include "frame/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 

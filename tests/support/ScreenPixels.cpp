@@ -1,6 +1,6 @@
 #include "support/ScreenPixels.h"
 
-#include "frame/GdiGuards.h"
+#include "win32/GdiGuards.h"
 
 std::vector<std::uint32_t> ScreenPixels(HWND window, const RECT& area)
 {

@@ -1,6 +1,6 @@
-#include "VariantConversion.h"
+#include "win32/VariantConversion.h"
 
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <oleauto.h>
 

@@ -1,10 +1,10 @@
-#include "JpegDecoder.h"
+#include "codec/JpegDecoder.h"
 
-#include "Exception.h"
 #include "JpegColour.h"
 #include "JpegEntropy.h"
 #include "JpegInverseDct.h"
 #include "JpegUpsampling.h"
+#include "codec/JpegError.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +23,7 @@ namespace {
     std::wstring message = L"The picture is ";
     message += kind;
     message += L" and cannot be shown";
-    throw Exception(std::move(message));
+    throw EJpegError(std::move(message));
 }
 
 // The natural (row by row) place of each coefficient in zig-zag order.

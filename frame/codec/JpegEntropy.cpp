@@ -1,12 +1,12 @@
 #include "JpegEntropy.h"
 
-#include "Exception.h"
+#include "codec/JpegError.h"
 
 #include <algorithm>
 
 void FailJpeg()
 {
-    throw Exception(L"The picture cannot be decoded");
+    throw EJpegError(L"The picture cannot be decoded");
 }
 
 void JpegHuffmanTable::Define(std::span<const std::uint8_t, 16> counts, std::span<const std::uint8_t> values)

@@ -1,4 +1,4 @@
-#include "Placement.h"
+#include "window/Placement.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "SystemMessage.h"
+#include "win32/SystemMessage.h"
 
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 

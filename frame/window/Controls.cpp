@@ -1,9 +1,9 @@
-#include "Controls.h"
+#include "window/Controls.h"
 
-#include "Exception.h"
-#include "GdiGuards.h"
-#include "SystemMessage.h"
 #include "WindowClass.h"
+#include "win32/Exception.h"
+#include "win32/GdiGuards.h"
+#include "win32/SystemMessage.h"
 
 #include <commctrl.h>
 

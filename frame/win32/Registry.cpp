@@ -1,7 +1,7 @@
-#include "Registry.h"
+#include "win32/Registry.h"
 
-#include "Exception.h"
-#include "SystemMessage.h"
+#include "win32/Exception.h"
+#include "win32/SystemMessage.h"
 
 #include <vector>
 

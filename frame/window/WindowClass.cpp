@@ -1,7 +1,7 @@
 #include "WindowClass.h"
 
-#include "Exception.h"
-#include "SystemMessage.h"
+#include "win32/Exception.h"
+#include "win32/SystemMessage.h"
 
 void RegisterWindowClass(const WNDCLASSEXW& windowClass)
 {

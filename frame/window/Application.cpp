@@ -1,7 +1,7 @@
-#include "Application.h"
+#include "window/Application.h"
 
-#include "ErrorBox.h"
-#include "Exception.h"
+#include "win32/Exception.h"
+#include "window/ErrorBox.h"
 
 #include <commctrl.h>
 

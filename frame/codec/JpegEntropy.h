@@ -8,7 +8,7 @@
 // The entropy-coded side of a JPEG picture: its bit stream and its Huffman tables. Inline, so
 // that the decoder's block loops keep the bit buffer in registers.
 
-// Raised (as Exception) for data that cannot be a picture.
+// Raises EJpegError for data that cannot be a picture.
 [[noreturn]] void FailJpeg();
 
 // Entropy-coded bits, most significant first, read into a buffer as wide as a register, a word at

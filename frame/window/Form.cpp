@@ -1,9 +1,9 @@
-#include "Form.h"
+#include "window/Form.h"
 
-#include "Exception.h"
-#include "Placement.h"
-#include "SystemMessage.h"
 #include "WindowClass.h"
+#include "win32/Exception.h"
+#include "win32/SystemMessage.h"
+#include "window/Placement.h"
 
 #include <algorithm>
 #include <exception>

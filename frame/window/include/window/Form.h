@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Controls.h"
-#include "Exception.h"
-#include "FormDescription.h"
-#include "FormHost.h"
-#include "GdiGuards.h"
+#include "win32/Exception.h"
+#include "win32/GdiGuards.h"
+#include "window/Controls.h"
+#include "window/FormDescription.h"
+#include "window/FormHost.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form.h"
-#include "FormHost.h"
+#include "window/Form.h"
+#include "window/FormHost.h"
 
 #include <windows.h>
 

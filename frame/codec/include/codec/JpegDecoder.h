@@ -39,7 +39,7 @@ struct TPictureSize {
 // colour components (YCbCr, or RGB as an Adobe segment or the components' names say) sampled at
 // whole ratios of 1 to 4, in any scans, restart markers included, of at most 4096 pixels a side,
 // straight into the rows that rowsFor gives; chroma is upsampled as libjpeg does by default.
-// Raises Exception on any other data, naming the kinds of picture that it does not show, having
+// Raises EJpegError on any other data, naming the kinds of picture that it does not show, having
 // written nothing outside those rows and read nothing outside the data.
 void DecodeJpeg(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor);
 void DecodeJpeg(std::span<const std::uint8_t> data, TPixelBands& bands);

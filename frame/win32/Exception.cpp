@@ -1,4 +1,4 @@
-#include "Exception.h"
+#include "win32/Exception.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FormDescription.h"
-#include "GdiGuards.h"
-#include "JpegDecoder.h"
-#include "Placement.h"
+#include "codec/JpegDecoder.h"
+#include "win32/GdiGuards.h"
+#include "window/FormDescription.h"
+#include "window/Placement.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "win32/Exception.h"
 
 #include <cstdint>
 #include <string>
