@@ -18,11 +18,11 @@
 namespace {
 
 // A kind of JPEG picture that encoders write but this decoder does not show.
-[[noreturn]] void Refuse(const wchar_t* kind)
+[[noreturn]] void Refuse(const char* kind)
 {
-    std::wstring message = L"The picture is ";
+    std::string message = "The picture is ";
     message += kind;
-    message += L" and cannot be shown";
+    message += " and cannot be shown";
     throw EJpegError(std::move(message));
 }
 
@@ -124,19 +124,19 @@ public:
             case 0xC0:
             case 0xC1: ReadFrame(false); break;
             case 0xC2: ReadFrame(true); break;
-            case 0xC3: Refuse(L"a lossless JPEG");
+            case 0xC3: Refuse("a lossless JPEG");
             case 0xC5:
             case 0xC6:
             case 0xC7:
             case 0xDE:
-            case 0xDF: Refuse(L"a hierarchical JPEG");
+            case 0xDF: Refuse("a hierarchical JPEG");
             case 0xC9:
             case 0xCA:
             case 0xCB:
             case 0xCC:
             case 0xCD:
             case 0xCE:
-            case 0xCF: Refuse(L"an arithmetic-coded JPEG");
+            case 0xCF: Refuse("an arithmetic-coded JPEG");
             case 0xC4: ReadHuffmanTables(end); break;
             case 0xDB: ReadQuantTables(end); break;
             case 0xDD: restartInterval_ = Word(); break;
@@ -207,13 +207,13 @@ private:
         width_ = Word();
         const int count = Byte();
         if (precision != 8)
-            Refuse(precision == 12 ? L"a JPEG of 12-bit samples" : L"a JPEG of samples other than 8 bits");
+            Refuse(precision == 12 ? "a JPEG of 12-bit samples" : "a JPEG of samples other than 8 bits");
         if (count == 4)
-            Refuse(L"a four-colour (CMYK) JPEG");
+            Refuse("a four-colour (CMYK) JPEG");
         if (width_ <= 0 || height_ <= 0 || (count != 1 && count != 3))
             FailJpeg();
         if (width_ > kLargestSide || height_ > kLargestSide)
-            Refuse(L"a JPEG larger than 4096 pixels a side");
+            Refuse("a JPEG larger than 4096 pixels a side");
         components_.resize(static_cast<std::size_t>(count));
         for (auto component = components_.begin(); component != components_.end(); ++component) {
             component->id = Byte();
@@ -232,7 +232,7 @@ private:
         unitsHigh_ = (height_ + 8 * mostDown_ - 1) / (8 * mostDown_);
         for (Component& component : components_) {
             if (mostAcross_ % component.across || mostDown_ % component.down)
-                Refuse(L"a JPEG with fractional colour sampling");
+                Refuse("a JPEG with fractional colour sampling");
             component.width = (width_ * component.across + mostAcross_ - 1) / mostAcross_;
             component.height = (height_ * component.down + mostDown_ - 1) / mostDown_;
             component.blocksWide = (component.width + 7) / 8;
@@ -392,7 +392,7 @@ private:
                 component.coefficients.resize(static_cast<std::size_t>(component.unitBlocksWide) *
                                               static_cast<std::size_t>(component.unitBlocksHigh));
         } catch (const std::bad_alloc&) {
-            Refuse(L"a JPEG too large for the memory at hand");
+            Refuse("a JPEG too large for the memory at hand");
         }
     }
 

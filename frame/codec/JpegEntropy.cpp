@@ -6,7 +6,7 @@
 
 void FailJpeg()
 {
-    throw EJpegError(L"The picture cannot be decoded");
+    throw EJpegError("The picture cannot be decoded");
 }
 
 void JpegHuffmanTable::Define(std::span<const std::uint8_t, 16> counts, std::span<const std::uint8_t> values)

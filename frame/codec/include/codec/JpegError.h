@@ -3,20 +3,16 @@
 #include <exception>
 #include <string>
 
-// Raised for data that is no picture the decoder shows. The message is the user's to read; its
-// texts are plain ASCII, so what() holds the same characters, for whoever reports in narrow text.
+// Raised for data that is no picture the decoder shows, with a message for the user: the frame
+// reports it as it reports any standard error. The texts are plain ASCII.
 class EJpegError : public std::exception {
 public:
-    explicit EJpegError(std::wstring message) : message_(std::move(message))
-    {
-        for (wchar_t c : message_)
-            narrow_ += static_cast<char>(c);
-    }
+    explicit EJpegError(std::string message) : message_(std::move(message)) {}
 
-    const std::wstring& Message() const noexcept { return message_; }
-    const char* what() const noexcept override { return narrow_.c_str(); }
+    const char* what() const noexcept override { return message_.c_str(); }
+    // The message in wide characters, as the frame's own errors carry theirs.
+    std::wstring Message() const { return {message_.begin(), message_.end()}; }
 
 private:
-    std::wstring message_;
-    std::string narrow_;
+    std::string message_;
 };
