@@ -3,14 +3,9 @@
 # the same window, under Wine: bench/run-benchmark.sh [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/../tools/bootstrap.sh"
-. "$here/../tools/presets.sh"
-. "$here/../tools/wine-env.sh"
-korvane_build "tests-$(korvane_processor)" product_builds Baseline StartupBenchmark
-folder=$korvane_built
-launcher=$(korvane_cached KORVANE_LAUNCHER)
-trap 'korvane_end_wine_world "$folder"' EXIT
-korvane_start_wine_world "$folder"
+. "$here/../tools/wine-session.sh"
+korvane_wine_session Baseline StartupBenchmark
+folder=$korvane_session launcher=$korvane_launcher
 
 run=$folder/bench-run
 rm -rf "$run"

@@ -5,25 +5,16 @@
 # COMMIT defaults to a583b48, the last launcher that put its copies in place without flushing them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/../tools/bootstrap.sh"
-. "$here/../tools/presets.sh"
-. "$here/../tools/wine-env.sh"
-processor=$(korvane_processor)
-korvane_build "tests-$processor" product_builds LaunchBenchmark TimedGame
-folder=$korvane_built
-launcher=$(korvane_cached KORVANE_LAUNCHER)
+. "$here/../tools/wine-session.sh"
+korvane_wine_session LaunchBenchmark TimedGame
+folder=$korvane_session launcher=$korvane_launcher
 product=product
-[ "$processor" = i686 ] || product=product-$processor
+[ "$(korvane_processor)" = i686 ] || product=product-$(korvane_processor)
 
 tree=$(mktemp -d)
-cleanup() {
-    git -C "$korvane_root" worktree remove --force "$tree" 2>/dev/null || rm -rf "$tree"
-    korvane_end_wine_world "$folder"
-}
-trap cleanup EXIT
+trap 'git -C "$korvane_root" worktree remove --force "$tree" 2>/dev/null || rm -rf "$tree"; korvane_end_wine_world "$folder"' EXIT
 git -C "$korvane_root" worktree add --detach "$tree" "${2:-a583b48}" >/dev/null
 (cd "$tree" && cmake --preset "$product" >/dev/null && cmake --build --preset "$product" >/dev/null)
-korvane_start_wine_world "$folder"
 
 run=$folder/launch-bench-run
 rm -rf "$run"

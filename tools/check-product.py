@@ -10,7 +10,8 @@ import sys
 
 import pefile
 
-# Near the real size (about 228,000 bytes), so that a change that brings much in is seen.
+# The size budget: a little above the file's real size (the README's Performance table gives it),
+# so that a change that brings much in is seen.
 LARGEST = 240_000
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comctl32.dll",
                "shell32.dll", "msvcrt.dll"}
@@ -165,7 +166,9 @@ def main():
             print(f"check-product: {sys.argv[1]} fails \"{name}\"" +
                   (f" ({details[name]})" if details.get(name) else ""), file=sys.stderr)
         sys.exit(1)
-    print(f"check-product: {sys.argv[1]} ({arch}, {len(f.bytes):,} bytes) has every property")
+    members = "from its link map" if f.members is not None else "from its texts, with no link map beside it"
+    print(f"check-product: {sys.argv[1]} ({arch}, {len(f.bytes):,} bytes) has every property; "
+          f"the run time's members read {members}")
 
 
 if __name__ == "__main__":

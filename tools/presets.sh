@@ -2,6 +2,9 @@
 #   korvane_processor                 i686 where Wine runs 32-bit programs here, else x86_64
 #                                     (KORVANE_ARCH chooses instead); nothing changes
 #   korvane_build PRESET [TARGET ...] configures and builds a preset; korvane_built is its folder
+#   korvane_build_tested              builds what the tests' presets test: the shipped launcher,
+#                                     its twin and the host's build (their folders are in
+#                                     CMakePresets.json), before the tests' preset is configured
 #   korvane_cached NAME               a setting of the build that korvane_build made last
 korvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -24,6 +27,11 @@ korvane_build() {
     korvane_built=$(cd "$korvane_root" && cmake --preset "$preset" | sed -n 's/^-- Build files have been written to: //p') &&
         [ -n "$korvane_built" ] &&
         (cd "$korvane_root" && cmake --build --preset "$preset" "${targets[@]}")
+}
+
+korvane_build_tested() {
+    local preset
+    for preset in product product-x86_64 host; do korvane_build "$preset" >/dev/null || return 1; done
 }
 
 korvane_cached() {

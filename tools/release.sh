@@ -68,6 +68,8 @@ fi
 built=$work/$name
 "$here/clean-product-build.sh" "$built"
 "$here/check-product.py" "$built" i686 >"$work/check.log" || { cat "$work/check.log" >&2; fail "the built file fails the product check"; }
+grep -q "members read from its link map" "$work/check.log" || fail "the product check found no link map beside the built file"
+say "the built file has every property of the product check, its run time's members read from its link map"
 
 mkdir -p "$out"
 rm -f "$out/$name" "$out/$name.sig" "$out/SHA256SUMS"

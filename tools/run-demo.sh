@@ -5,16 +5,11 @@
 # game, and prints what the registry and the two engine files hold afterwards.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/bootstrap.sh"
-. "$here/presets.sh"
-. "$here/wine-env.sh"
+. "$here/wine-session.sh"
 at_display=${DISPLAY:+yes}
 
-korvane_build "tests-$(korvane_processor)" product_builds StandInGame DemoDriver
-folder=$korvane_built
-launcher=$(korvane_cached KORVANE_LAUNCHER)
-trap 'korvane_end_wine_world "$folder"' EXIT
-korvane_start_wine_world "$folder"
+korvane_wine_session StandInGame DemoDriver
+folder=$korvane_session launcher=$korvane_launcher
 
 demo=$folder/demo
 documents=$WINEPREFIX/drive_c/users/$(id -un)/Documents

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the tests' preset of this machine, which builds the launcher and everything it tests
-# first, and runs its tests: every test under the machine's Wine (Debian 12's 8.0), then the tests
+# Builds the launcher and everything it tests, then the tests' preset of this machine, and runs its
+# tests: every test under the machine's Wine (Debian 12's 8.0), then the tests
 # of Windows programs again under Wine 10 from Debian 13 (with-wine10.sh), which needs root:
 # without it the default run skips Wine 10 and says so.
 # KORVANE_WINES names the Wines to run: "8 10" (the default), "8" or "10".
@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 "$here/bootstrap.sh"
 . "$here/presets.sh"
 preset=tests-$(korvane_processor)
+korvane_build_tested
 korvane_build "$preset"
 
 # CTest finds the test presets in the project's folder.

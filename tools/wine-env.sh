@@ -1,10 +1,16 @@
 # Sourced: the private Wine world of a tests' build folder (its prefix, its home and its display).
 # Sourcing changes nothing; entering a world exports Wine's settings into the shell that enters.
-#   korvane_enter_wine_world FOLDER  WINEPREFIX and HOME inside FOLDER, the Wine loader for its
-#                                    processor and the display of its world, when it runs
-#   korvane_start_wine_world FOLDER  enters it, takes an Xvfb of its own where there is no display
-#                                    and makes the prefix, once
-#   korvane_end_wine_world FOLDER    ends the world's Wine server and its own Xvfb, nothing else
+#   korvane_enter_wine_world FOLDER [display]
+#                   WINEPREFIX and HOME inside FOLDER, the Wine loader for its processor and the
+#                   display of its world, when it runs. "display" names the display tests' world
+#                   beside it, whose X server is always TigerVNC's of its own: a VNC client (the
+#                   display tests' set-desktop-layout) sets its monitors through the socket
+#                   $korvane_world/vnc.socket
+#   korvane_start_wine_world FOLDER [display]
+#                   enters it, takes an X server of its own (Xvfb where there is no display) and
+#                   makes the prefix, once
+#   korvane_end_wine_world FOLDER [display]
+#                   ends the world's Wine server and its own X server, nothing else
 #   korvane_wine, korvane_wineserver run the Wine loader and server in use
 # The Wine in use is the machine's, or the one in the folder KORVANE_WINE_ROOT (with-wine10.sh
 # sets it), whose world lives in a folder of its own, KORVANE_WINE_NAME.
@@ -31,7 +37,7 @@ korvane_wineserver() { korvane_run_in_folder /usr/lib/wine/wineserver "$@"; }
 korvane_enter_wine_world() {
     local folder
     folder=$(cd "$1" && pwd) # Wine takes no relative prefix
-    korvane_world=$folder/${KORVANE_WINE_NAME:-wine}
+    korvane_world=$folder/${KORVANE_WINE_NAME:-wine}${2:+-$2}
     # The folder's programs are 32-bit (the shipped launcher's processor) or x86_64 (its twin's).
     if [ "$(sed -n 's/^KORVANE_ARCH:[A-Z]*=//p' "$folder/CMakeCache.txt")" = x86_64 ]; then
         korvane_loader=/usr/lib/wine/wine64
@@ -47,26 +53,45 @@ korvane_enter_wine_world() {
 }
 
 korvane_start_wine_world() {
-    korvane_end_wine_world "$1" # what a run that was cut short left running
-    korvane_enter_wine_world "$1"
+    local desk=${DISPLAY:-}
+    korvane_end_wine_world "$@" # what a run that was cut short left running
+    korvane_enter_wine_world "$@"
     mkdir -p "$HOME" "$WINEPREFIX"
     # Every Wine process of the run shares one display, the prefix's own set-up included.
-    if [ -z "${DISPLAY:-}" ]; then
+    if [ "${2:-}" = display ]; then
+        korvane_start_vnc_server || return 1
+    elif [ -n "$desk" ]; then
+        export DISPLAY=$desk
+    else
         korvane_start_x_server "$korvane_world/x-server.log" Xvfb -screen 0 1280x1024x24 -nolisten tcp || return 1
-        echo "$korvane_x_pid" >"$korvane_world/x-server"
-        export DISPLAY=":$korvane_x_display"
     fi
+    [ -n "${DISPLAY:-}" ] || export DISPLAY=":$korvane_x_display"
     echo "$DISPLAY" >"$korvane_world/display"
     korvane_prefix
 }
 
+korvane_start_vnc_server() {
+    local socket=$korvane_world/vnc.socket log=$korvane_world/x-server.log
+    rm -f "$socket"
+    korvane_start_x_server "$log" "${korvane_root_entry[@]}" Xtigervnc -geometry 1920x1080 -depth 24 \
+        -SecurityTypes None -rfbport -1 -rfbunixpath "$socket" -nolisten tcp -noreset || return 1
+    export DISPLAY=":$korvane_x_display"
+    # Slower than the display's own socket where its files are not yet in memory.
+    for _ in $(seq 300); do [ -S "$socket" ] && return 0; sleep 0.1; done
+    echo "TigerVNC's X server opened no $socket; it said:" >&2
+    cat "$log" >&2
+    return 1
+}
+
 korvane_end_wine_world() {
-    korvane_enter_wine_world "$1"
+    korvane_enter_wine_world "$@"
     korvane_wineserver -k 2>/dev/null || true
     local pid
     pid=$(cat "$korvane_world/x-server" 2>/dev/null) || pid=""
-    # Only the X server that the world started, and only while that id is still an Xvfb.
-    if [ -n "$pid" ] && [ "$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n 1)" = Xvfb ]; then
+    # Only the X server that the world started, and only while that id is still an X server.
+    local server
+    server=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n 1) || server=""
+    if [ -n "$pid" ] && { [ "$server" = Xvfb ] || [ "$server" = Xtigervnc ]; }; then
         kill "$pid" 2>/dev/null || true
         for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     fi
@@ -99,10 +124,11 @@ korvane_prefix() { # makes the prefix of WINEPREFIX, once
     ) 9>"$WINEPREFIX.lock"
 }
 
-# Starts an X server in the background, korvane_x_pid, and sets korvane_x_display to its number
-# once it takes connections. The server takes the first free number itself, by its lock file, so
-# that two servers started at the same moment never choose the same one (a number that looked
-# free was once taken by another server before this one could start on it):
+# Starts the world's own X server in the background, its id in korvane_x_pid and in the world's
+# file x-server, and sets korvane_x_display to its number once it takes connections. The server
+# takes the first free number itself, by its lock file, so that two servers started at the same
+# moment never choose the same one (a number that looked free was once taken by another server
+# before this one could start on it):
 #   korvane_start_x_server LOG COMMAND [ARGS...]
 korvane_start_x_server() {
     local log=$1 number
@@ -111,6 +137,7 @@ korvane_start_x_server() {
     # Nothing of the caller's stays open in it: the server outlives the process that starts it.
     "$@" -displayfd 3 3>"$number" </dev/null >"$log" 2>&1 &
     korvane_x_pid=$!
+    echo "$korvane_x_pid" >"$korvane_world/x-server"
     for _ in $(seq 300); do
         [ -s "$number" ] && break
         kill -0 "$korvane_x_pid" 2>/dev/null || break

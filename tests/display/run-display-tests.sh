@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Runs the window-on-screen tests once for each monitor layout, once for each "System" font
-# and screen density, and once for each of these on small screens with a panel, on an X server and in a Wine prefix of this script's own, so that nothing
-# the other tests use is touched:
+# and screen density, and once for each of these on small screens with a panel, in the display
+# tests' Wine world (tools/wine-world.sh start FOLDER display starts it, on TigerVNC's X server,
+# with a prefix of its own), so that nothing the other tests use is touched:
 #   run-display-tests.sh FOLDER TOOLS DISPLAY_TESTS LAUNCHER GAME [SCREENSHOT_FOLDER]
-# FOLDER is the tests' build folder, whose Wine world it shares the Wine of; TOOLS is the host's
-# folder of the X tools set-desktop-layout and set-work-area.
+# FOLDER is the tests' build folder; TOOLS is the host's folder of the X tools set-desktop-layout
+# and set-work-area.
 # With a screenshot folder it also saves the window at 144 DPI with the TrueType "System", on
 # the diagonal layout, at 192 DPI on an 800x600 screen with a panel, and in high contrast.
 set -euo pipefail
 folder=$1 tools=$2 tests=$3 launcher=$4 game=$5 shots=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/wine-env.sh"
-korvane_enter_wine_world "$folder"
-export WINEPREFIX=$korvane_world/display-prefix
+korvane_enter_wine_world "$folder" display
+if [ -z "${DISPLAY:-}" ]; then
+    echo "run-display-tests: the display tests' world is not running: tools/wine-world.sh start $folder display" >&2
+    exit 1
+fi
 fonts=$WINEPREFIX/drive_c/windows/Fonts
+vnc_socket=$korvane_world/vnc.socket
 
 wine() { korvane_wine "$@"; }
 restart() { korvane_wineserver -k 2>/dev/null || true; }
+trap restart EXIT
 
 # The monitors are the RandR outputs of TigerVNC's X server, which it makes as a VNC viewer with
 # several screens asks (set-desktop-layout); Wine 10 sees several monitors on no other server
@@ -25,33 +31,6 @@ restart() { korvane_wineserver -k 2>/dev/null || true; }
 # its server starts.
 layout_tool=$tools/set-desktop-layout
 work_area_tool=$tools/set-work-area
-x_pid=""
-stop() { # this prefix's Wine server and the X server started here, nothing else
-    korvane_wineserver -k 2>/dev/null || true
-    if [ -n "$x_pid" ]; then
-        kill "$x_pid" 2>/dev/null || true
-        wait "$x_pid" 2>/dev/null || true
-    fi
-}
-trap stop EXIT
-vnc_socket=$korvane_world/vnc.socket
-vnc_log=$korvane_world/vnc.log
-mkdir -p "$korvane_world"
-rm -f "$vnc_socket"
-korvane_start_x_server "$vnc_log" "${korvane_root_entry[@]}" Xtigervnc -geometry 1920x1080 -depth 24 \
-    -SecurityTypes None -rfbport -1 -rfbunixpath "$vnc_socket" -nolisten tcp -noreset || exit 1
-x_pid=$korvane_x_pid
-export DISPLAY=:$korvane_x_display
-# Slower than the display's own socket where its files are not yet in memory.
-for _ in $(seq 300); do [ -S "$vnc_socket" ] && break; sleep 0.1; done
-if [ ! -S "$vnc_socket" ]; then
-    echo "TigerVNC's X server opened no $vnc_socket; it said:" >&2
-    cat "$vnc_log" >&2
-    exit 1
-fi
-korvane_prefix
-# Earlier runs on Xvfb told Wine to ask Xinerama rather than RandR.
-wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
 
 failures=0
 results=()

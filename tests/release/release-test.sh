@@ -73,6 +73,8 @@ esac
 signed=$folder/release
 check "the signed release holds the file, its detached signature and their sums" \
     test -s "$signed/$name" -a -s "$signed/$name.sig" -a -s "$signed/SHA256SUMS"
+check "the release's product check read the run time's members from the link map" \
+    grep -qF "members read from its link map" "$folder/release.log"
 check "signing again with the same inputs gives the same bytes" \
     eval 'release "$folder/again" --sign "$keys/signer.p12" "$keys/password" &&
           cmp "$signed/$name" "$folder/again/$name" && cmp "$signed/$name.sig" "$folder/again/$name.sig"'
