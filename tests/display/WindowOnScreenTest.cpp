@@ -143,7 +143,7 @@ TEST_F(WindowOnScreen, OpensOnTheMonitorsThatAreThereWhenAnErrorBoxOfItsStartIsD
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder / "monitors-changed"); }, 30000));
     ASSERT_TRUE(WaitUntil([&] { return GetSystemMetrics(SM_CXVIRTUALSCREEN) != widthBefore; }))
         << "the monitors did not change";
-    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(DismissErrorBox(box));
     HWND window = launcher.MainWindow();
     ASSERT_TRUE(window);
     ExpectWhollyOnMonitors(window);

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, JpegDecoderTest,
                                          "grey-progressive"),
                          [](const auto& info) { return TestName(info.param); });
 
-TEST(JpegDecoder, TheLaunchersPictureIsAsTheWindowShowsIt)
+// Its pixels are held to libjpeg's with the other pictures' above.
+TEST(JpegDecoder, TheLaunchersPictureHasTheSizeOfTheWindowsPicture)
 {
     ASSERT_FALSE(PictureTests().folder.empty()) << "no picture folder given";
     const DecodedPicture decoded = Decode(PictureBytes("launcher.jpg"));

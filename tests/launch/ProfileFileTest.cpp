@@ -3,6 +3,7 @@
 #include "launch/ProfileFile.h"
 
 #include "support/FileBytes.h"
+#include "support/SmallDisk.h"
 #include "support/TestPaths.h"
 #include "win32/UniqueHandle.h"
 
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -99,6 +102,116 @@ TEST(WriteProfile, LeavesTheFileToTheLauncherThatHoldsTheLock)
     EXPECT_EQ(FileNames(folder.Path()), std::vector<std::string>{"Engine.ini"});
     EXPECT_EQ(WriteProfile(file.c_str(), L"Engine.Engine", L"Language", L"deu"), ProfileWrite::Written);
     EXPECT_EQ(ReadFileBytes(file), kNew);
+}
+
+// What a file that the writer leaves alone is laid out as: the path to write, and a handle that
+// another program keeps open meanwhile.
+struct LaidOut {
+    fs::path file;
+    UniqueKernelHandle held;
+};
+
+struct Refused {
+    const char* name;
+    std::function<std::optional<LaidOut>(const fs::path& folder)> layOut; // nothing: not here
+    ProfileWrite outcome;
+};
+
+LaidOut FileWith(const fs::path& file, const std::string& bytes)
+{
+    WriteFileBytes(file, bytes);
+    return {file, {}};
+}
+
+// A disk with that many bytes left, holding the file.
+std::optional<LaidOut> FullDisk(std::size_t roomLeft)
+{
+    const auto disk = SmallDisk();
+    if (!disk)
+        return std::nullopt;
+    const fs::path config = *disk / "KorvaneRuvelGame" / "config";
+    LaidOut laid = FileWith(config / "Engine.ini", kOld);
+    FillDiskLeaving(config / "filler", roomLeft);
+    return laid;
+}
+
+const Refused kRefused[] = {
+    {"read-only",
+     [](const fs::path& folder) -> std::optional<LaidOut> {
+         LaidOut laid = FileWith(folder / "Engine.ini", kOld);
+         SetFileAttributesW(laid.file.c_str(), FILE_ATTRIBUTE_READONLY);
+         return laid;
+     },
+     ProfileWrite::ReadOnlyOrFolder},
+    {"a folder",
+     [](const fs::path& folder) -> std::optional<LaidOut> {
+         fs::create_directory(folder / "Engine.ini");
+         return LaidOut{folder / "Engine.ini", {}};
+     },
+     ProfileWrite::ReadOnlyOrFolder},
+    {"held open against replacing",
+     [](const fs::path& folder) -> std::optional<LaidOut> {
+         LaidOut laid = FileWith(folder / "Engine.ini", kOld);
+         laid.held.reset(CreateFileW(laid.file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+         return laid;
+     },
+     ProfileWrite::HeldOpen},
+    {"UTF-16 without a mark",
+     [](const fs::path& folder) -> std::optional<LaidOut> {
+         const std::u16string text = u"[Engine.Engine]\r\nLanguage=int\r\n";
+         return FileWith(folder / "Engine.ini", {reinterpret_cast<const char*>(text.data()), text.size() * 2});
+     },
+     ProfileWrite::NotText},
+    {"NUL bytes",
+     [](const fs::path& folder) -> std::optional<LaidOut> {
+         return FileWith(folder / "Engine.ini", std::string("[Engine.Engine]\r\nLanguage=int\0\r\n", 31));
+     },
+     ProfileWrite::NotText},
+    {"a path too long for the writer",
+     [](const fs::path& folder) -> std::optional<LaidOut> {
+         return LaidOut{folder / std::string(260, 'd') / "Engine.ini", {}};
+     },
+     ProfileWrite::PathTooLong},
+    {"a name the system refuses to look at",
+     [](const fs::path& folder) -> std::optional<LaidOut> { return LaidOut{folder / "Engine?.ini", {}}; },
+     ProfileWrite::NotLookedAt},
+    {"a full disk", [](const fs::path&) { return FullDisk(0); }, ProfileWrite::NoCopy},
+    {"a disk with room for the copy alone", [](const fs::path&) { return FullDisk(kOld.size()); },
+     ProfileWrite::NoRoom},
+};
+
+// Each file that the writer leaves alone, with its reason: the file keeps its bytes, and nothing
+// of the writer's is left beside it.
+TEST(WriteProfile, LeavesAFileItWouldHarmAsItWasAndSaysWhy)
+{
+    for (const Refused& test : kRefused) {
+        SCOPED_TRACE(test.name);
+        const TempFolder folder;
+        std::optional<LaidOut> laid = test.layOut(folder.Path());
+        if (!laid) {
+            std::cout << "not here: " << test.name << "\n";
+            continue;
+        }
+        const fs::path place = laid->file.parent_path();
+        const bool isFile = fs::is_regular_file(laid->file);
+        const std::string before = ReadFileBytes(laid->file);
+        const auto names = fs::exists(place) ? FileNames(place) : std::vector<std::string>{};
+
+        EXPECT_EQ(WriteProfile(laid->file.c_str(), L"Engine.Engine", L"Language", L"deu"), test.outcome);
+        if (isFile) {
+            EXPECT_EQ(ReadFileBytes(laid->file), before);
+        }
+        EXPECT_EQ(fs::exists(place) ? FileNames(place) : std::vector<std::string>{}, names);
+
+        laid->held.reset();
+        if (isFile)
+            SetFileAttributesW(laid->file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (fs::exists(place / "filler")) {
+            fs::remove_all(place / "filler");
+            fs::remove(laid->file);
+        }
+    }
 }
 
 TEST(WriteProfile, MakesNoFolder)

@@ -80,12 +80,6 @@ std::vector<Return> Returns()
     return returns;
 }
 
-bool FocusIsIn(HWND window, HWND control)
-{
-    HWND focus = FocusOf(window);
-    return focus == control || IsChild(control, focus);
-}
-
 class ComingBackTest : public LaunchTest, public testing::WithParamInterface<Return> {};
 
 // Each time the window is active again, the focus is where it was: on "Launch", Enter launches.
@@ -139,7 +133,7 @@ TEST_F(LaunchTest, AnErrorWhileAnotherProgramIsInFrontIsOwnedByTheWindow)
     ASSERT_TRUE(box);
     EXPECT_EQ(GetWindow(box, GW_OWNER), window);
     EXPECT_FALSE(IsWindowEnabled(window));
-    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(DismissErrorBox(box));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(window) != FALSE; }));
 }
 

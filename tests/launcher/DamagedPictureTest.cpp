@@ -47,8 +47,8 @@ void DamagedPictureTest::ExpectPictureErrorThenAWorkingWindow(const std::wstring
     LauncherProcess& launcher = Start();
     HWND box = launcher.ErrorBox();
     ASSERT_TRUE(box);
-    EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), expected);
-    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(ErrorBoxMessage(box), expected);
+    EXPECT_TRUE(DismissErrorBox(box));
 
     HWND window = launcher.MainWindow();
     ASSERT_TRUE(window);
@@ -86,10 +86,9 @@ TEST_F(DamagedPictureTest, ThePicturesErrorComesBeforeTheStoredLanguagesAndBothB
                                          SysErrorMessage(ERROR_CANTREAD) + L"."}) {
         HWND box = launcher.ErrorBox();
         ASSERT_TRUE(box) << testing::PrintToString(expected);
-        EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), expected);
+        EXPECT_EQ(ErrorBoxMessage(box), expected);
         EXPECT_FALSE(launcher.FindVisibleWindow(L"TMainForm")) << "the box comes before the window";
-        PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        EXPECT_TRUE(DismissErrorBox(box));
     }
     EXPECT_TRUE(launcher.MainWindow());
 }

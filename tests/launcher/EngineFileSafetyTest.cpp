@@ -1,4 +1,5 @@
 #include "support/LauncherFixture.h"
+#include "support/SmallDisk.h"
 
 #include <cstdlib>
 
@@ -136,11 +137,11 @@ TEST_F(EngineFileSafetyTest, ALinkedFileIsUpdatedWhereItLiesAndStaysALink)
 // up before each launch: the file must grow, and the old one stays whole.
 TEST_F(EngineFileSafetyTest, AFullDiskLeavesTheFileWhole)
 {
-    const char* disk = std::getenv("KORVANE_SMALL_DISK");
-    const auto folder = disk ? FromCommandLine(disk) : std::filesystem::path();
-    const auto config = folder / "KorvaneRuvelGame" / "config";
-    if (!disk || !std::filesystem::exists(config / "mounted"))
+    const auto disk = SmallDisk();
+    if (!disk)
         GTEST_SKIP() << "no small disk: mounting a tmpfs is not allowed here";
+    const auto folder = *disk;
+    const auto config = folder / "KorvaneRuvelGame" / "config";
     const auto working = folder / "Binaries";
     RemoveFolder(working);
     std::filesystem::create_directories(working);
@@ -155,19 +156,7 @@ TEST_F(EngineFileSafetyTest, AFullDiskLeavesTheFileWhole)
     const auto filler = config / "filler";
     for (const std::size_t roomLeft : {std::size_t{0}, before.size()}) {
         WriteFileBytes(file, before);
-        // Fill the disk in pages, then free as many as the room to leave.
-        std::filesystem::create_directories(filler);
-        int pages = 0;
-        for (;; ++pages) {
-            const auto page = filler / std::to_string(pages);
-            WriteFileBytes(page, std::string(4096, 'f'));
-            if (std::filesystem::file_size(page) != 4096) {
-                std::filesystem::remove(page);
-                break;
-            }
-        }
-        for (std::size_t freed = 0; freed < roomLeft; freed += 4096)
-            std::filesystem::remove(filler / std::to_string(--pages));
+        FillDiskLeaving(filler, roomLeft);
         std::filesystem::remove(working / "game-starts.txt");
 
         LauncherProcess& launcher = Start(working);

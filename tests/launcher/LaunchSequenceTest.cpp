@@ -37,10 +37,7 @@ TEST_F(LaunchTest, EnterInTheListDoesNotLaunch)
 {
     const auto [launcher, window, list, button] = StartShown();
     PressKeys(window, {VK_TAB});
-    ASSERT_TRUE(WaitUntil([&] {
-        HWND focus = FocusOf(window);
-        return focus == list || IsChild(list, focus);
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return FocusIsIn(window, list); }));
     // Keys are handled in order, and a launch would close the window before the next: once the
     // Tab after Enter has moved the focus, Enter has been handled without a launch.
     PressKeys(window, {VK_RETURN});
@@ -174,11 +171,10 @@ void ExpectErrorBox(LauncherProcess& launcher, HWND window, const std::wstring& 
     HWND box = launcher.ErrorBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(WindowText(box), L"Korvane : Launcher");
-    EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), message + L".");
+    EXPECT_EQ(ErrorBoxMessage(box), message + L".");
     EXPECT_EQ(GetWindow(box, GW_OWNER), window);
     EXPECT_FALSE(IsWindowEnabled(window));
-    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitUntil([&] { return !launcher.FindVisibleWindow(L"#32770"); }));
+    EXPECT_TRUE(DismissErrorBox(box));
     EXPECT_TRUE(IsWindowEnabled(window));
 }
 
@@ -240,13 +236,12 @@ TEST_F(LaunchTest, AGameFileThatIsNoProgramIsNamedInTheBox)
         PressLaunch(window);
         HWND box = launcher.ErrorBox();
         ASSERT_TRUE(box) << name;
-        const std::wstring text = WindowText(GetDlgItem(box, 0xFFFF));
+        const std::wstring text = ErrorBoxMessage(box);
         const std::wstring start = L"Could not start KorvaneRuvel.exe: ";
         EXPECT_EQ(text.substr(0, start.size()), start) << name;
         EXPECT_GT(text.size(), start.size() + 1) << name;
         EXPECT_EQ(text.find(L'%'), std::wstring::npos) << name << ": " << testing::PrintToString(text);
-        PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-        EXPECT_TRUE(WaitUntil([&] { return !launcher.FindVisibleWindow(L"#32770"); })) << name;
+        EXPECT_TRUE(DismissErrorBox(box)) << name;
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(launcher.WaitForExit(), 0u) << name;
     }

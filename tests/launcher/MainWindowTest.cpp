@@ -130,23 +130,19 @@ TEST_F(MainWindowTest, APartPaintedAgainShowsThePictureThere)
 TEST_F(MainWindowTest, TabCyclesBetweenLaunchAndTheListAndEscDoesNotClose)
 {
     const auto [launcher, window, list, button] = StartShown();
-    const auto focusIsIn = [&](HWND control) {
-        HWND focus = FocusOf(window);
-        return focus == control || IsChild(control, focus);
-    };
 
     PressKeys(window, {VK_TAB});
-    EXPECT_TRUE(WaitUntil([&] { return focusIsIn(list); }));
+    EXPECT_TRUE(WaitUntil([&] { return FocusIsIn(window, list); }));
     PressKeys(window, {VK_TAB});
-    EXPECT_TRUE(WaitUntil([&] { return focusIsIn(button); }));
+    EXPECT_TRUE(WaitUntil([&] { return FocusIsIn(window, button); }));
     PressKeys(window, {VK_SHIFT, VK_TAB});
-    EXPECT_TRUE(WaitUntil([&] { return focusIsIn(list); }));
+    EXPECT_TRUE(WaitUntil([&] { return FocusIsIn(window, list); }));
     PressKeys(window, {VK_SHIFT, VK_TAB});
-    EXPECT_TRUE(WaitUntil([&] { return focusIsIn(button); }));
+    EXPECT_TRUE(WaitUntil([&] { return FocusIsIn(window, button); }));
     // Keys are handled in order: once the Tab after Esc has moved the focus, Esc has been handled.
     PressKeys(window, {VK_ESCAPE});
     PressKeys(window, {VK_TAB});
-    EXPECT_TRUE(WaitUntil([&] { return focusIsIn(list); }));
+    EXPECT_TRUE(WaitUntil([&] { return FocusIsIn(window, list); }));
     EXPECT_TRUE(launcher.Running());
     EXPECT_TRUE(IsWindowVisible(window));
 }
@@ -156,23 +152,19 @@ TEST_F(MainWindowTest, TabCyclesBetweenLaunchAndTheListAndEscDoesNotClose)
 TEST_F(MainWindowTest, ArrowKeysOnLaunchMoveTheFocusToTheListAndInTheListChangeTheSelection)
 {
     const auto [launcher, window, list, button] = StartShown();
-    const auto focusIsIn = [&](HWND control) {
-        HWND focus = FocusOf(window);
-        return focus == control || IsChild(control, focus);
-    };
     for (const WORD arrow : {VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT}) {
-        ASSERT_TRUE(WaitUntil([&] { return focusIsIn(button); }));
+        ASSERT_TRUE(WaitUntil([&] { return FocusIsIn(window, button); }));
         PressKeys(window, {arrow});
-        EXPECT_TRUE(WaitUntil([&] { return focusIsIn(list); })) << "arrow key " << arrow;
+        EXPECT_TRUE(WaitUntil([&] { return FocusIsIn(window, list); })) << "arrow key " << arrow;
         PressKeys(window, {VK_TAB});
     }
-    ASSERT_TRUE(WaitUntil([&] { return focusIsIn(button); }));
+    ASSERT_TRUE(WaitUntil([&] { return FocusIsIn(window, button); }));
     PressKeys(window, {VK_TAB});
-    ASSERT_TRUE(WaitUntil([&] { return focusIsIn(list); }));
+    ASSERT_TRUE(WaitUntil([&] { return FocusIsIn(window, list); }));
     const int before = ComboBoxExSelection(list);
     PressKeys(window, {VK_DOWN});
     EXPECT_TRUE(WaitUntil([&] { return ComboBoxExSelection(list) == before + 1; }));
-    EXPECT_TRUE(focusIsIn(list));
+    EXPECT_TRUE(FocusIsIn(window, list));
 }
 
 // A screen reader names the list after the text directly before it in window order, and the

@@ -105,8 +105,8 @@ TEST_F(ReplacedPictureWindowTest, AKindItDoesNotShowIsNamedInTheBoxAndTheWindowW
     LauncherProcess& launcher = Start();
     HWND box = launcher.ErrorBox();
     ASSERT_TRUE(box);
-    EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), L"The picture is an arithmetic-coded JPEG and cannot be shown.");
-    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(ErrorBoxMessage(box), L"The picture is an arithmetic-coded JPEG and cannot be shown.");
+    EXPECT_TRUE(DismissErrorBox(box));
     HWND window = launcher.MainWindow();
     ASSERT_TRUE(window);
     EXPECT_TRUE(IsWindowVisible(window));

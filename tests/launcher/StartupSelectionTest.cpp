@@ -53,11 +53,11 @@ TEST_P(StartupSelectionTest, ShowsTheStoredLanguage)
         HWND box = launcher.ErrorBox();
         ASSERT_TRUE(box);
         EXPECT_EQ(WindowText(box), L"Korvane : Launcher");
-        EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), SysErrorMessage(state.error) + L".");
+        EXPECT_EQ(ErrorBoxMessage(box), SysErrorMessage(state.error) + L".");
         EXPECT_TRUE(GetDlgItem(box, IDOK));
         EXPECT_FALSE(GetDlgItem(box, IDCANCEL));
         EXPECT_FALSE(launcher.FindVisibleWindow(L"TMainForm")) << "the box comes before the window";
-        PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(DismissErrorBox(box));
     }
     HWND window = launcher.MainWindow();
     ASSERT_TRUE(window);

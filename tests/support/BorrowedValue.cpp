@@ -6,15 +6,13 @@
 
 namespace {
 
-constexpr wchar_t kTestsKey[] = L"Software\\KorvaneTests";
-
 // One key below Borrowed for each borrowed key, named after its path.
 std::wstring SavedKeyPath(std::wstring keyPath)
 {
     for (wchar_t& c : keyPath)
         if (c == L'\\')
             c = L'/';
-    return std::wstring(kTestsKey) + L"\\Borrowed\\" + keyPath;
+    return TestsKeyPath(L"Borrowed\\" + keyPath);
 }
 
 std::wstring MissingMarker(const std::wstring& name)

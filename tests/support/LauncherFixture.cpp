@@ -11,7 +11,7 @@ namespace {
 
 constexpr wchar_t kUserEngineTail[] = L"My Games\\UnrealEngine3\\KorvaneRuvelGame\\Config\\KorvaneRuvelEngine.ini";
 // What the tests set aside of the player's, while they run.
-constexpr wchar_t kSavedSettingsKey[] = L"Software\\KorvaneTests\\SavedSettings";
+const std::wstring kSavedSettingsKey = TestsKeyPath(L"SavedSettings");
 constexpr wchar_t kHadNoSettings[] = L"(there was no key)";
 
 std::filesystem::path SetAsideFolder()
@@ -44,20 +44,20 @@ bool CopyKey(const wchar_t* from, const wchar_t* to)
 // The player's settings, as they were before the tests, back in their place.
 void PutBackSettings()
 {
-    if (!KeyExists(kSavedSettingsKey))
+    if (!KeyExists(kSavedSettingsKey.c_str()))
         return;
     RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
-    if (!StoredValue(OpenKey(kSavedSettingsKey).get(), kHadNoSettings))
-        CopyKey(kSavedSettingsKey, kSettingsKey);
-    RegDeleteTreeW(HKEY_CURRENT_USER, kSavedSettingsKey);
-    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KorvaneTests");
+    if (!StoredValue(OpenKey(kSavedSettingsKey.c_str()).get(), kHadNoSettings))
+        CopyKey(kSavedSettingsKey.c_str(), kSettingsKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSavedSettingsKey.c_str());
+    RemoveTestsKeyWhenEmpty();
 }
 
 void SetSettingsAside()
 {
     PutBackSettings(); // what a run that did not end set aside
-    if (!CopyKey(kSettingsKey, kSavedSettingsKey)) {
-        const UniqueHkey saved = OpenKey(kSavedSettingsKey, true);
+    if (!CopyKey(kSettingsKey, kSavedSettingsKey.c_str())) {
+        const UniqueHkey saved = OpenKey(kSavedSettingsKey.c_str(), true);
         RegSetValueExW(saved.get(), kHadNoSettings, 0, REG_SZ, nullptr, 0);
     }
     RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);

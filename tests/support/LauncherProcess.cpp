@@ -156,6 +156,23 @@ HWND FocusOf(HWND window)
     return info.hwndFocus;
 }
 
+bool FocusIsIn(HWND window, HWND control)
+{
+    HWND focus = FocusOf(window);
+    return focus == control || IsChild(control, focus);
+}
+
+std::wstring ErrorBoxMessage(HWND box)
+{
+    return WindowText(GetDlgItem(box, 0xFFFF)); // the message box's static text
+}
+
+bool DismissErrorBox(HWND box)
+{
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    return WaitUntil([&] { return !IsWindow(box); });
+}
+
 std::vector<std::wstring> ComboBoxExItems(HWND combo)
 {
     DWORD processId = 0;

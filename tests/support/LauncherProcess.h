@@ -50,6 +50,12 @@ struct ControlInfo {
 ControlInfo Control(HWND parent, const wchar_t* windowClass);
 std::wstring WindowText(HWND window);
 HWND FocusOf(HWND window);
+// Whether the focus in window's thread is on control or a window inside it (a ComboBoxEx's field).
+bool FocusIsIn(HWND window, HWND control);
+// The message that an error box shows.
+std::wstring ErrorBoxMessage(HWND box);
+// Presses the error box's OK button as a click does; gives whether the box has gone.
+bool DismissErrorBox(HWND box);
 // The texts of a ComboBoxEx's entries, read through memory lent in the launcher's own process.
 std::vector<std::wstring> ComboBoxExItems(HWND combo);
 int ComboBoxExSelection(HWND combo);

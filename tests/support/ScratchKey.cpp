@@ -31,7 +31,7 @@ namespace {
 std::wstring TestKeyPath()
 {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::wstring path = L"Software\\KorvaneTests\\" + Widen(test->test_suite_name()) + L"." + Widen(test->name());
+    std::wstring path = TestsKeyPath(Widen(test->test_suite_name()) + L"." + Widen(test->name()));
     for (wchar_t& c : path)
         if (c == L'/')
             c = L'_';
@@ -39,6 +39,16 @@ std::wstring TestKeyPath()
 }
 
 } // namespace
+
+std::wstring TestsKeyPath(std::wstring_view below)
+{
+    return std::wstring(kTestsKey) + L"\\" + std::wstring(below);
+}
+
+void RemoveTestsKeyWhenEmpty()
+{
+    RegDeleteKeyW(HKEY_CURRENT_USER, kTestsKey); // refused while a key lies below it
+}
 
 ScratchKey::ScratchKey() : ScratchKey(TestKeyPath()) {}
 
@@ -58,7 +68,7 @@ ScratchKey::~ScratchKey()
     SetSecurity(key_.get(), L"D:(A;OICI;KA;;;WD)");
     key_.reset();
     RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
-    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KorvaneTests");
+    RemoveTestsKeyWhenEmpty();
 }
 
 void ScratchKey::Set(const std::wstring& name, DWORD type, const void* data, DWORD size) const

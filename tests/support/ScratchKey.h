@@ -9,6 +9,13 @@
 #include <string_view>
 #include <vector>
 
+// The tests' own key below HKCU: their scratch keys and what they set aside lie below it.
+inline constexpr wchar_t kTestsKey[] = L"Software\\KorvaneTests";
+// The path below HKCU of a key below the tests' key.
+std::wstring TestsKeyPath(std::wstring_view below);
+// Removes the tests' key once nothing lies below it any more.
+void RemoveTestsKeyWhenEmpty();
+
 // A fresh key below HKCU for one test, removed with everything below it when the test ends.
 class ScratchKey {
 public:
