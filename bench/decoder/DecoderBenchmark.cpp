@@ -1,10 +1,12 @@
 // Decodes each picture given, many times, with the launcher's decoder and with libjpeg-turbo,
-// both into rows of blue, green and red bytes, and prints the best time of each and their ratio:
+// both into rows of blue, green and red bytes, and prints the best time of each and their ratio,
+// and the most memory that the launcher's decoder holds while it decodes, the rows aside:
 //   DecoderBenchmark RUNS PICTURE...
 #include "codec/JpegDecoder.h"
 #include "codec/JpegError.h"
 
 #include <jpeglib.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +15,36 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <vector>
+
+// Every allocation of the program is counted, so that a decode's most held memory is known.
+namespace {
+std::size_t heldBytes = 0;
+std::size_t mostHeldBytes = 0;
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size ? size : 1);
+    if (!block)
+        throw std::bad_alloc();
+    heldBytes += malloc_usable_size(block);
+    mostHeldBytes = std::max(mostHeldBytes, heldBytes);
+    return block;
+}
+
+void operator delete(void* block) noexcept
+{
+    if (block)
+        heldBytes -= malloc_usable_size(block);
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
 
 namespace {
 
@@ -68,6 +99,17 @@ double BestMilliseconds(int runs, const Bytes& jpeg, Decode decode)
     return best;
 }
 
+// The most that one decode holds beyond the rows, which an earlier decode has made.
+std::size_t MostHeldKilobytes(const Bytes& jpeg)
+{
+    Bytes rows;
+    DecodeOurs(jpeg, rows);
+    const std::size_t before = heldBytes;
+    mostHeldBytes = before;
+    DecodeOurs(jpeg, rows);
+    return (mostHeldBytes - before + 1023) / 1024;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,7 +120,7 @@ int main(int argc, char** argv)
     }
     const int runs = std::atoi(argv[1]);
     std::printf("best of %d runs, each picture decoded in turn by both\n", runs);
-    std::printf("%-28s %10s %14s %7s\n", "picture", "ours (ms)", "libjpeg (ms)", "ratio");
+    std::printf("%-28s %10s %14s %7s %10s\n", "picture", "ours (ms)", "libjpeg (ms)", "ratio", "held (KB)");
     int status = 0;
     for (int i = 2; i < argc; ++i) {
         const Bytes jpeg = ReadFile(argv[i]);
@@ -92,7 +134,7 @@ int main(int argc, char** argv)
             }
             const char* slash = std::strrchr(argv[i], '/');
             const char* name = slash ? slash + 1 : argv[i];
-            std::printf("%-28s %10.3f %14.3f %7.2f\n", name, ours, theirs, ours / theirs);
+            std::printf("%-28s %10.3f %14.3f %7.2f %10zu\n", name, ours, theirs, ours / theirs, MostHeldKilobytes(jpeg));
         } catch (const EJpegError& error) {
             std::printf("%s: %s\n", argv[i], error.what());
             status = 1;

@@ -1,13 +1,6 @@
 #include "JpegEntropy.h"
 
-#include "codec/JpegError.h"
-
 #include <algorithm>
-
-void FailJpeg()
-{
-    throw EJpegError("The picture cannot be decoded");
-}
 
 void JpegHuffmanTable::Define(std::span<const std::uint8_t, 16> counts, std::span<const std::uint8_t> values)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JpegFailure.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -7,9 +9,6 @@
 
 // The entropy-coded side of a JPEG picture: its bit stream and its Huffman tables. Inline, so
 // that the decoder's block loops keep the bit buffer in registers.
-
-// Raises EJpegError for data that cannot be a picture.
-[[noreturn]] void FailJpeg();
 
 // Entropy-coded bits, most significant first, read into a buffer as wide as a register, a word at
 // a time where no 0xFF is near: a stuffed 0xFF00 is one 0xFF byte; at a marker or the end of the
@@ -93,6 +92,15 @@ private:
     Buffer buffer_ = 0;
     int count_ = 0;
 };
+
+// Where entropy-coded data that runs from `from` ends: at the next marker, or the data's end.
+inline std::size_t JpegMarkerAfter(std::span<const std::uint8_t> data, std::size_t from)
+{
+    for (std::size_t at = from; at + 1 < data.size(); ++at)
+        if (data[at] == 0xFF && data[at + 1] != 0x00)
+            return at;
+    return data.size();
+}
 
 class JpegHuffmanTable {
 public:

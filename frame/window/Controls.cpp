@@ -36,38 +36,6 @@ int HeightOf(const RECT& bounds)
     return bounds.bottom - bounds.top;
 }
 
-std::span<const std::uint8_t> Resource(HMODULE module, const wchar_t* name)
-{
-    HRSRC resource = FindResourceW(module, name, RT_RCDATA);
-    HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
-        throw Exception(FailureText(L"The program's picture is missing", GetLastError()));
-    return {static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)};
-}
-
-// A 24-bit DIB section that the picture is decoded into, rows top-down, each padded to whole
-// four-byte words as DIB rows are.
-UniqueBitmap DecodePicture(std::span<const std::uint8_t> jpeg)
-{
-    UniqueBitmap bitmap;
-    DecodeJpeg(jpeg, [&bitmap](int width, int height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        if (!bitmap)
-            throw Exception(FailureText(L"Cannot create the picture's bitmap", GetLastError()));
-        return TPixelRows{static_cast<std::uint8_t*>(bits), (width * 3 + 3) & ~3};
-    });
-    return bitmap;
-}
-
 SIZE TextExtent(HFONT font, const wchar_t* text)
 {
     WindowDc dc(nullptr);
@@ -145,10 +113,7 @@ TImage::TImage(const TComponentSettings& settings, const TControlPlace& place) :
     // reports why once it is whole, whatever the failure (the decoder's own, or memory that a
     // large picture needs), and the control stays empty.
     try {
-        const std::span<const std::uint8_t> picture = Resource(place.instance, settings.picture);
-        const TPictureSize size = CheckJpeg(picture);
-        picture_ = picture;
-        size_ = {size.width, size.height};
+        picture_.LoadFromResource(place.instance, settings.picture);
     } catch (...) {
         loadFailure_ = std::current_exception();
     }
@@ -181,74 +146,16 @@ void TImage::Paint() noexcept
     GetClientRect(handle_, &client);
     // Whatever goes wrong here (memory, above all), the control is left empty, not half drawn.
     try {
-        if (!picture_.empty()) {
-            if (client.right == size_.cx && client.bottom == size_.cy)
-                PaintInBands(dc.get(), dc.Area());
+        if (!picture_.Empty()) {
+            const SIZE size = picture_.Size();
+            if (client.right == size.cx && client.bottom == size.cy)
+                picture_.Draw(dc.get(), dc.Area());
             else
-                PaintStretched(dc.get(), client);
+                picture_.StretchDraw(dc.get(), client);
             return;
         }
     } catch (...) {
-        picture_ = {};
-        stretched_.reset();
+        picture_.Clear();
     }
     FillRect(dc.get(), &client, GetSysColorBrush(COLOR_BTNFACE));
-}
-
-// Each band goes to the screen as soon as it is decoded, and only where the paint needs it:
-// Wine converts what it copies to the screen's format in a buffer as large as the copy
-// (measured), so neither the picture's pixels nor their conversion are ever held whole (a
-// progressive picture's coefficients are, while it is decoded).
-void TImage::PaintInBands(HDC dc, const RECT& area) const
-{
-    class ToScreen final : public TPixelBands {
-    public:
-        ToScreen(HDC dc, const RECT& area) : dc_(dc), area_(area) {}
-        void Start(int width, int, int bandRows) override
-        {
-            stride_ = (width * 3 + 3) & ~3;
-            bandRows_ = bandRows;
-            band_.resize(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(bandRows));
-            info_.bmiHeader.biSize = sizeof(info_.bmiHeader);
-            info_.bmiHeader.biWidth = width;
-            info_.bmiHeader.biPlanes = 1;
-            info_.bmiHeader.biBitCount = 24;
-            info_.bmiHeader.biCompression = BI_RGB;
-        }
-        std::uint8_t* Row(int y) override { return band_.data() + static_cast<std::size_t>(y % bandRows_) * stride_; }
-        void BandDone(int first, int end) override
-        {
-            if (end <= area_.top || first >= area_.bottom)
-                return;
-            info_.bmiHeader.biHeight = -(end - first);
-            const int left = std::max<LONG>(area_.left, 0);
-            const int width = std::min<LONG>(area_.right, info_.bmiHeader.biWidth) - left;
-            StretchDIBits(dc_, left, first, width, end - first, left, 0, width, end - first, band_.data(), &info_,
-                          DIB_RGB_COLORS, SRCCOPY);
-        }
-
-    private:
-        HDC dc_;
-        RECT area_;
-        int stride_ = 0;
-        int bandRows_ = 1;
-        std::vector<std::uint8_t> band_;
-        BITMAPINFO info_{};
-    } toScreen(dc, area);
-    DecodeJpeg(picture_, toScreen);
-}
-
-// Scaled with the layout, or a picture of another size: drawn larger or smaller than it is,
-// filtered, not in blocks or dropped rows.
-void TImage::PaintStretched(HDC dc, const RECT& client)
-{
-    if (!stretched_)
-        stretched_ = DecodePicture(picture_);
-    const UniqueMemoryDc memory(CreateCompatibleDC(dc));
-    if (!memory)
-        throw Exception(FailureText(L"Cannot draw the picture", GetLastError()));
-    const SelectedObject selected(memory.get(), stretched_.get());
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, size_.cx, size_.cy, SRCCOPY);
 }

@@ -35,6 +35,12 @@ TEST_P(JpegDecoderTest, MatchesTheReferenceDecoder)
     EXPECT_LE(largest, 2) << "mean difference " << mean;
     // Band by band, as a window paints it, the same pixels.
     EXPECT_EQ(DecodeByBands(PictureBytes(name + ".jpg")).rows, decoded.rows);
+    // A paint of the top rows gets them, and nothing below the band that completes them.
+    const int wanted = std::min(decoded.height, 20);
+    const DecodedPicture top = DecodeByBands(PictureBytes(name + ".jpg"), wanted);
+    for (int y = 0; y < wanted; ++y)
+        for (int x = 0; x < decoded.width; ++x)
+            ASSERT_EQ(top.Pixel(x, y), decoded.Pixel(x, y)) << x << ", " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, JpegDecoderTest,

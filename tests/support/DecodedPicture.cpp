@@ -23,10 +23,11 @@ DecodedPicture Decode(std::span<const std::uint8_t> jpeg)
     return picture;
 }
 
-DecodedPicture DecodeByBands(std::span<const std::uint8_t> jpeg)
+DecodedPicture DecodeByBands(std::span<const std::uint8_t> jpeg, int rowsWanted)
 {
     class Bands final : public TPixelBands {
     public:
+        explicit Bands(int rowsWanted) : rowsWanted_(rowsWanted) {}
         void Start(int width, int height, int bandRows) override
         {
             picture.width = width;
@@ -38,30 +39,35 @@ DecodedPicture DecodeByBands(std::span<const std::uint8_t> jpeg)
         }
         std::uint8_t* Row(int y) override
         {
+            if (Enough())
+                throw std::logic_error("row " + std::to_string(y) + " asked for once no more were wanted");
             if (y < first_ || y >= first_ + bandRows_ || y >= picture.height)
                 throw std::logic_error("row " + std::to_string(y) + " outside the band from " + std::to_string(first_));
             return band_.data() + static_cast<std::size_t>(y - first_) * picture.width * 3;
         }
-        void BandDone(int first, int end) override
+        bool BandDone(int first, int end) override
         {
-            if (first != first_ || end <= first || end > std::min(first + bandRows_, picture.height))
+            if (Enough() || first != first_ || end <= first || end > std::min(first + bandRows_, picture.height))
                 throw std::logic_error("band " + std::to_string(first) + " to " + std::to_string(end) + " where " +
                                        std::to_string(first_) + " was next");
             for (int y = first; y < end; ++y)
                 std::copy_n(band_.data() + static_cast<std::size_t>(y - first) * picture.width * 3, picture.width * 3,
                             picture.rows.data() + static_cast<std::size_t>(picture.stride) * (picture.height - 1 - y));
             first_ = end;
+            return !Enough();
         }
         int RowsDone() const { return first_; }
+        bool Enough() const { return rowsWanted_ >= 0 && first_ >= rowsWanted_; }
         DecodedPicture picture;
 
     private:
+        int rowsWanted_;
         int bandRows_ = 0;
         int first_ = 0;
         std::vector<std::uint8_t> band_;
-    } bands;
+    } bands(rowsWanted);
     DecodeJpeg(jpeg, bands);
-    if (bands.RowsDone() != bands.picture.height)
+    if (bands.RowsDone() != bands.picture.height && !bands.Enough())
         throw std::logic_error("the bands ended at row " + std::to_string(bands.RowsDone()));
     return bands.picture;
 }

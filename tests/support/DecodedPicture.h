@@ -18,8 +18,10 @@ struct DecodedPicture {
 };
 DecodedPicture Decode(std::span<const std::uint8_t> jpeg);
 // The same, a band at a time through room of one band's size, each band copied out when it is
-// done; a row asked for outside the band in hand, or bands that do not follow on, raise.
-DecodedPicture DecodeByBands(std::span<const std::uint8_t> jpeg);
+// done; a row asked for outside the band in hand, or bands that do not follow on, raise. Given
+// rowsWanted, as a paint of the top rows: no more rows are wanted once they are whole, and a
+// row or band given after that raises (the rows below stay black).
+DecodedPicture DecodeByBands(std::span<const std::uint8_t> jpeg, int rowsWanted = -1);
 
 // The largest difference between the red, green or blue levels of two 0x00RRGGBB pixels, and
 // the sum of the three differences.

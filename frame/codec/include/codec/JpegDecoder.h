@@ -23,8 +23,9 @@ public:
     // Where row y goes: three bytes a pixel, blue, green, red. Only the rows of one band are
     // asked for before it is done.
     virtual std::uint8_t* Row(int y) = 0;
-    // Rows first to end (exclusive) are whole; the next band may take their place.
-    virtual void BandDone(int first, int end) = 0;
+    // Rows first to end (exclusive) are whole; the next band may take their place. Gives whether
+    // more rows are wanted: a paint needs none below its area.
+    virtual bool BandDone(int first, int end) = 0;
 
 protected:
     ~TPixelBands() = default;
@@ -44,7 +45,8 @@ struct TPictureSize {
 
 // The picture whole, straight into the rows that rowsFor gives.
 void DecodeJpeg(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor);
-// The picture a band of rows at a time, each handed to bands as soon as it is whole.
+// The picture a band of rows at a time, each handed to bands as soon as it is whole, until
+// bands wants no more; what lies below is not decoded.
 void DecodeJpeg(std::span<const std::uint8_t> data, TPixelBands& bands);
 
 // Reads a picture as DecodeJpeg does, all of its data, but makes none of its pixels: raises what

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "codec/JpegDecoder.h"
 #include "win32/GdiGuards.h"
 #include "window/FormDescription.h"
+#include "window/JpegImage.h"
 #include "window/Placement.h"
 
 #include <windows.h>
@@ -79,10 +79,8 @@ public:
     void SetItemIndex(int index);
 };
 
-// A picture from the program's resources, drawn at the control's size. Read whole when the
-// control is made, so that a picture that cannot be shown is known at once and leaves the
-// control empty. At its own size it is decoded again at each paint, straight to the screen a
-// band of rows at a time, and held nowhere; stretched, it is decoded once into a bitmap.
+// The picture of the program's resources that the settings name, drawn at the control's size
+// (see TJPEGImage). A picture that cannot be shown leaves the control empty.
 class TImage : public TControl {
 public:
     TImage(const TComponentSettings& settings, const TControlPlace& place);
@@ -91,11 +89,7 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void Paint() noexcept;
-    void PaintInBands(HDC dc, const RECT& area) const;
-    void PaintStretched(HDC dc, const RECT& client);
 
-    std::span<const std::uint8_t> picture_; // in the program's image, for as long as it runs
-    SIZE size_{};
-    UniqueBitmap stretched_;
+    TJPEGImage picture_;
     std::exception_ptr loadFailure_;
 };
