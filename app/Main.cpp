@@ -9,7 +9,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     // The error boxes carry the main window's caption.
     application.SetTitle(kMainFormDescription.window.caption);
     try {
-        MainForm = &application.CreateForm<TMainForm>();
+        MainForm = &application.CreateForm<TMainForm>(kMainFormDescription);
     } catch (...) {
         application.HandleException();
         return 1;

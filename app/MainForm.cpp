@@ -1,7 +1,6 @@
 #include "MainForm.h"
 
 #include "LanguageTable.h"
-#include "MainFormDescription.h"
 #include "launch/LaunchSequence.h"
 #include "settings/LanguageSetting.h"
 #include "settings/RegistryValueAccess.h"
@@ -9,8 +8,8 @@
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm(TFormHost& host)
-    : TForm(host, kMainFormDescription),
+TMainForm::TMainForm(TFormHost& host, const TFormDescription<TMainForm>& description)
+    : TForm(host, description),
       Button1(&FindComponent<TButton>(L"Button1")),
       Label1(&FindComponent<TLabel>(L"Label1")),
       Image1(&FindComponent<TImage>(L"Image1")),

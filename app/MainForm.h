@@ -2,10 +2,11 @@
 
 #include "window/Form.h"
 
-// The launcher's one window: the picture, the language list and "Launch".
+// The launcher's one window: the picture, the language list and "Launch", made from the
+// description that the start routine hands it (kMainFormDescription).
 class TMainForm : public TForm {
 public:
-    explicit TMainForm(TFormHost& host);
+    TMainForm(TFormHost& host, const TFormDescription<TMainForm>& description);
 
     // The form's components by name, as its handlers and other units reach them; kept all four,
     // even those that no handler uses yet.

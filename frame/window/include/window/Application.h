@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The program's application object: its title and icon, its forms, the message loop and the
@@ -24,10 +25,10 @@ public:
     HICON Icon() const noexcept override { return icon_; }
     HICON SmallIcon() const noexcept override { return smallIcon_; }
 
-    // Makes a form, hidden, with this application as its host; the first one made is the main
-    // form. Its creation handler runs last.
-    template <typename Form>
-    Form& CreateForm();
+    // Makes a form, hidden, with this application as its host and the arguments given after it;
+    // the first one made is the main form. Its creation handler runs last.
+    template <typename Form, typename... Arguments>
+    Form& CreateForm(Arguments&&... arguments);
 
     // Shows the main form and handles messages until Terminate.
     void Run();
@@ -48,10 +49,10 @@ private:
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 
-template <typename Form>
-Form& TApplication::CreateForm()
+template <typename Form, typename... Arguments>
+Form& TApplication::CreateForm(Arguments&&... arguments)
 {
-    auto form = std::make_unique<Form>(static_cast<TFormHost&>(*this));
+    auto form = std::make_unique<Form>(static_cast<TFormHost&>(*this), std::forward<Arguments>(arguments)...);
     Form& created = *form;
     if (!mainForm_)
         mainForm_ = &created;

@@ -5,6 +5,7 @@
 #include "window/Controls.h"
 #include "window/FormDescription.h"
 #include "window/FormHost.h"
+#include "window/FormLayout.h"
 
 #include <windows.h>
 
@@ -44,9 +45,7 @@ private:
     void CreateWindowFrom(const TWindowSettings& settings);
     TControl& AddComponent(const TComponentSettings& settings);
     RECT BoundsOf(const TControl& control) const; // in the form's client area
-    const TControl* NamedBy(const TControl& label) const;
-    void ArrangeWindowOrder();
-    void MoveLabelsClearOfTheirNeighbours();
+    void ArrangeControls();
     TControl* ControlOf(HWND window) const;
     void NoteFocus();
     void GiveFocusBack();
@@ -63,8 +62,7 @@ private:
 
     TFormHost& host_;
     UniqueFont font_;
-    LayoutScale scale_{1, 1};
-    std::optional<ScreenRect> fittedTo_; // the work area that the layout was made smaller for
+    FormScale scale_{{1, 1}, std::nullopt};
     bool reportedBeforeShown_ = false; // an error box of the creation stood open: place it anew at Show
     HWND focused_ = nullptr; // the control that took the focus last
     TNotifyEvent onCreate_;
@@ -81,8 +79,7 @@ TForm::TForm(TFormHost& host, const TFormDescription<Form>& description) : host_
         if (component.onClick)
             dynamic_cast<TButton&>(control).OnClick = Bind(component.onClick);
     }
-    ArrangeWindowOrder();
-    MoveLabelsClearOfTheirNeighbours();
+    ArrangeControls();
     if (description.onCreate)
         onCreate_ = Bind(description.onCreate);
 }
