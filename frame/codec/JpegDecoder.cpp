@@ -12,7 +12,11 @@ namespace {
 // Each scan as its header says: the one scan of a whole sequential picture straight into the
 // rows, the scans of any other into the coefficients kept until the last. Without bands the
 // picture is read whole and nothing is made of it.
-TPictureSize Decode(std::span<const std::uint8_t> data, TPixelBands* bands)
+// 32-bit Windows keeps the stack aligned to 4 bytes only, and Wine 10 calls window procedures
+// so, while the SSE2 paths keep 16-byte values on the stack: every decode enters here, which
+// aligns it, and which is never inlined, where the caller's unaligned stack would stay.
+[[gnu::noinline, gnu::force_align_arg_pointer]] TPictureSize Decode(std::span<const std::uint8_t> data,
+                                                                    TPixelBands* bands)
 {
     JpegHeaderReader reader(data);
     std::optional<JpegRowBuilder> rows;
@@ -38,11 +42,7 @@ TPictureSize Decode(std::span<const std::uint8_t> data, TPixelBands* bands)
 
 } // namespace
 
-// 32-bit Windows keeps the stack aligned to 4 bytes only, and Wine 10 calls window procedures
-// so, while the SSE2 paths keep 16-byte values on the stack: the decoder aligns it on entry.
-#define KORVANE_ALIGNS_THE_STACK __attribute__((force_align_arg_pointer))
-
-KORVANE_ALIGNS_THE_STACK void DecodeJpeg(std::span<const std::uint8_t> data, TPixelBands& bands)
+void DecodeJpeg(std::span<const std::uint8_t> data, TPixelBands& bands)
 {
     Decode(data, &bands);
 }
@@ -64,7 +64,7 @@ void DecodeJpeg(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor
     DecodeJpeg(data, whole);
 }
 
-KORVANE_ALIGNS_THE_STACK TPictureSize CheckJpeg(std::span<const std::uint8_t> data)
+TPictureSize CheckJpeg(std::span<const std::uint8_t> data)
 {
     return Decode(data, nullptr);
 }

@@ -46,7 +46,7 @@ struct TPictureSize {
 // The picture whole, straight into the rows that rowsFor gives.
 void DecodeJpeg(std::span<const std::uint8_t> data, const TPixelRowsFor& rowsFor);
 // The picture a band of rows at a time, each handed to bands as soon as it is whole, until
-// bands wants no more; what lies below is not decoded.
+// bands wants no more: what lies below is neither decoded nor checked (CheckJpeg checks it all).
 void DecodeJpeg(std::span<const std::uint8_t> data, TPixelBands& bands);
 
 // Reads a picture as DecodeJpeg does, all of its data, but makes none of its pixels: raises what
