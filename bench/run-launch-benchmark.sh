@@ -12,7 +12,8 @@ product=product
 [ "$(korvane_processor)" = i686 ] || product=product-$(korvane_processor)
 
 tree=$(mktemp -d)
-trap 'git -C "$korvane_root" worktree remove --force "$tree" 2>/dev/null || rm -rf "$tree"; korvane_end_wine_world "$folder"' EXIT
+remove_tree() { git -C "$korvane_root" worktree remove --force "$tree" 2>/dev/null || rm -rf "$tree"; }
+trap 'remove_tree; korvane_end_wine_world "$folder"' EXIT
 git -C "$korvane_root" worktree add --detach "$tree" "${2:-a583b48}" >/dev/null
 (cd "$tree" && cmake --preset "$product" >/dev/null && cmake --build --preset "$product" >/dev/null)
 

@@ -134,7 +134,8 @@ int main(int argc, char** argv)
             }
             const char* slash = std::strrchr(argv[i], '/');
             const char* name = slash ? slash + 1 : argv[i];
-            std::printf("%-28s %10.3f %14.3f %7.2f %10zu\n", name, ours, theirs, ours / theirs, MostHeldKilobytes(jpeg));
+            std::printf("%-28s %10.3f %14.3f %7.2f %10zu\n", name, ours, theirs, ours / theirs,
+                        MostHeldKilobytes(jpeg));
         } catch (const EJpegError& error) {
             std::printf("%s: %s\n", argv[i], error.what());
             status = 1;
