@@ -43,14 +43,22 @@ struct JpegFrame {
     int mostDown = 1;
     int unitsWide = 0;
     int unitsHigh = 0;
-    // Whether a component's upsampling blends rows with their neighbours above and below.
-    bool blendsRows = false;
     int restartInterval = 0;
     bool jfif = false;
     bool adobe = false;
     int adobeTransform = 0;
     std::vector<JpegComponent> components;
     std::array<std::array<std::uint16_t, 64>, 4> quantTables{};
+
+    // Whether a component's upsampling blends rows with their neighbours above and below.
+    bool BlendsRows() const
+    {
+        for (const JpegComponent& component : components)
+            if (component.upsampling == JpegUpsampling::TwiceAsHigh ||
+                component.upsampling == JpegUpsampling::TwiceBothWays)
+                return true;
+        return false;
+    }
 
     // As libjpeg decides: a JFIF picture is YCbCr; otherwise Adobe's segment says, or else
     // components named R, G and B.

@@ -116,8 +116,6 @@ void JpegHeaderReader::ReadFrame(bool progressive)
         component.unitBlocksWide = frame.unitsWide * component.across;
         component.unitBlocksHigh = frame.unitsHigh * component.down;
         component.upsampling = UpsamplingOf(component);
-        frame.blendsRows = frame.blendsRows || component.upsampling == JpegUpsampling::TwiceAsHigh ||
-                           component.upsampling == JpegUpsampling::TwiceBothWays;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 
 JpegRowBuilder::JpegRowBuilder(const JpegFrame& frame, TPixelBands& bands)
-    : frame_(frame), bands_(bands), planes_(frame.components.size())
+    : frame_(frame), blendsRows_(frame.BlendsRows()), bands_(bands), planes_(frame.components.size())
 {
     for (std::size_t i = 0; i < planes_.size(); ++i) {
         Plane& plane = planes_[i];
@@ -29,7 +29,7 @@ JpegRowBuilder::JpegRowBuilder(const JpegFrame& frame, TPixelBands& bands)
 // unit row's first: the rows are put out one unit row late, the last with it.
 bool JpegRowBuilder::UnitRowDone(int unitRow)
 {
-    if (!frame_.blendsRows)
+    if (!blendsRows_)
         return OutputUnitRow(unitRow);
     if (unitRow > 0 && !OutputUnitRow(unitRow - 1))
         return false;

@@ -67,11 +67,12 @@ private:
     {
         return frame_.quantTables[static_cast<std::size_t>(frame_.components[static_cast<std::size_t>(component)].quantTable)];
     }
-    int RingUnits() const { return frame_.blendsRows ? 3 : 1; }
+    int RingUnits() const { return blendsRows_ ? 3 : 1; }
     bool OutputUnitRow(int unitRow);
     const std::uint8_t* FullRow(Plane& plane, int y);
 
     const JpegFrame& frame_;
+    const bool blendsRows_;
     TPixelBands& bands_;
     std::vector<Plane> planes_;
 };

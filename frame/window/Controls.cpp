@@ -7,9 +7,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 constexpr wchar_t kImageClass[] = L"TImage";

@@ -6,7 +6,6 @@
 #include "win32/SystemMessage.h"
 #include "window/FormLayout.h"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>

@@ -19,24 +19,36 @@ std::span<const std::uint8_t> Resource(HMODULE module, const wchar_t* name)
     return {static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)};
 }
 
-// A 24-bit DIB section that the picture is decoded into, rows top-down, each padded to whole
-// four-byte words as DIB rows are.
+// The header of a 24-bit DIB of rows top-down, as the decoder writes them: blue, green and red,
+// each row padded to whole four-byte words.
+BITMAPINFO TopDownBgr(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+int RowBytes(int width)
+{
+    return (width * 3 + 3) & ~3;
+}
+
+// A DIB section that the picture is decoded into.
 UniqueBitmap DecodePicture(std::span<const std::uint8_t> jpeg)
 {
     UniqueBitmap bitmap;
     DecodeJpeg(jpeg, [&bitmap](int width, int height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = TopDownBgr(width, height);
         void* bits = nullptr;
         bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (!bitmap)
             throw Exception(FailureText(L"Cannot create the picture's bitmap", GetLastError()));
-        return TPixelRows{static_cast<std::uint8_t*>(bits), (width * 3 + 3) & ~3};
+        return TPixelRows{static_cast<std::uint8_t*>(bits), RowBytes(width)};
     });
     return bitmap;
 }
@@ -51,14 +63,10 @@ public:
     ToScreen(HDC dc, const RECT& area) : dc_(dc), area_(area) {}
     void Start(int width, int, int bandRows) override
     {
-        stride_ = (width * 3 + 3) & ~3;
+        stride_ = RowBytes(width);
         bandRows_ = bandRows;
         band_.resize(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(bandRows));
-        info_.bmiHeader.biSize = sizeof(info_.bmiHeader);
-        info_.bmiHeader.biWidth = width;
-        info_.bmiHeader.biPlanes = 1;
-        info_.bmiHeader.biBitCount = 24;
-        info_.bmiHeader.biCompression = BI_RGB;
+        info_ = TopDownBgr(width, 0); // each band's height is set as it goes to the screen
     }
     std::uint8_t* Row(int y) override { return band_.data() + static_cast<std::size_t>(y % bandRows_) * stride_; }
     bool BandDone(int first, int end) override

@@ -22,7 +22,6 @@ vnc_socket=$korvane_world/vnc.socket
 
 wine() { korvane_wine "$@"; }
 restart() { korvane_wineserver -k 2>/dev/null || true; }
-trap restart EXIT
 
 # The monitors are the RandR outputs of TigerVNC's X server, which it makes as a VNC viewer with
 # several screens asks (set-desktop-layout); Wine 10 sees several monitors on no other server

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "win32/GdiGuards.h"
 #include "window/FormDescription.h"
 #include "window/JpegImage.h"
 #include "window/Placement.h"
@@ -9,7 +8,6 @@
 
 #include <exception>
 #include <functional>
-#include <span>
 #include <string>
 
 class TObject {
