@@ -32,4 +32,5 @@ const TFormDescription<TMainForm> kMainFormDescription{
                .clientHeight = 268, .fontName = L"System", .fontHeight = -13, .designTextHeight = 16},
     .onCreate = &TMainForm::FormCreate,
     .components = kComponents,
+    .pad = {.list = L"Language", .button = L"Button1"},
 };

@@ -12,9 +12,16 @@ import pefile
 
 # The size budget: a little above the file's real size (the README's Performance table gives it),
 # so that a change that brings much in is seen.
-LARGEST = 240_000
+LARGEST = 256_000
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comctl32.dll",
                "shell32.dll", "msvcrt.dll"}
+# The system DLLs that the program loads by name only when it needs them, each from the system's
+# folder, and why. Every Windows 10 and 11 has them.
+LOADED_WHEN_NEEDED = {
+    "oleaut32.dll": "a registry value's text converted to a number, as the frame converts variants",
+    "shell32.dll": "the player's Documents folder, found when a launch writes the per-user engine file",
+    "hid.dll": "the HID parser, for a game pad's reports, loaded on the first report of a pad",
+}
 MACHINES = {"i686": (pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"], pefile.OPTIONAL_HEADER_MAGIC_PE),
             "x86_64": (pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS)}
 DLL = pefile.DLL_CHARACTERISTICS
@@ -61,6 +68,15 @@ def linked_members(map_path):
         return None
     included = open(map_path, encoding="latin-1").read().split("Discarded input sections")[0]
     return set(re.findall(r"lib(?:stdc|supc)\+\+\.a\(([^)]+)\)", included))
+
+
+def loaded_dlls(f):
+    """The DLL names among the file's UTF-16 texts, which LoadLibraryW takes. A text is read from
+    any even offset on, so a name may come with stray characters before it: it counts as the
+    allowed name that it ends with."""
+    names = re.findall(r"[A-Za-z0-9_.-]+\.dll", f.bytes.decode("utf-16-le", "replace"), re.IGNORECASE)
+    allowed = SYSTEM_DLLS | LOADED_WHEN_NEEDED.keys()
+    return sorted({name.lower() for name in names if not any(name.lower().endswith(a) for a in allowed)})
 
 
 def strings(data):
@@ -126,6 +142,9 @@ PROPERTIES = [
      "no other process can write into the program's data"),
     ("imports only system DLLs", BOTH, lambda f: all(dll.lower() in SYSTEM_DLLS for dll in f.imports()),
      "the program runs wherever Windows runs, with the C and C++ run time linked in"),
+    ("loads only system DLLs when needed", BOTH, lambda f: not loaded_dlls(f),
+     "what it loads by name is the system's: " +
+     "; ".join(f"{name}, {why}" for name, why in LOADED_WHEN_NEEDED.items())),
     ("no link time stamp", BOTH, lambda f: f.pe.FILE_HEADER.TimeDateStamp == 0,
      "the same sources give the same file"),
     ("valid checksum", BOTH, lambda f: f.pe.OPTIONAL_HEADER.CheckSum == f.pe.generate_checksum(),
@@ -158,6 +177,7 @@ def main():
             if not ok:
                 failed.append(name)
     details = {"imports only system DLLs": ", ".join(f.imports()),
+               "loads only system DLLs when needed": ", ".join(loaded_dlls(f)),
                "no writable and executable section": ", ".join(wx_sections(f)),
                "no shared writable section": ", ".join(shared_writable_sections(f)),
                "no build folder inside": ", ".join(folders(f))}

@@ -12,6 +12,8 @@
 #   korvane_end_wine_world FOLDER [display]
 #                   ends the world's Wine server and its own X server, nothing else
 #   korvane_wine, korvane_wineserver run the Wine loader and server in use
+# Wine's debug channels are off; KORVANE_DEBUG sets them (WINEDEBUG's form: +debugstr shows what the
+# programs write with OutputDebugString).
 # The Wine in use is the machine's, or the one in the folder KORVANE_WINE_ROOT (with-wine10.sh
 # sets it), whose world lives in a folder of its own, KORVANE_WINE_NAME.
 korvane_wine_root=${KORVANE_WINE_ROOT:-}
@@ -43,7 +45,7 @@ korvane_enter_wine_world() {
         korvane_loader=/usr/lib/wine/wine64
         export WINELOADER=$korvane_loader
     fi
-    export WINEPREFIX=$korvane_world/prefix HOME=$korvane_world/home WINEDEBUG=-all
+    export WINEPREFIX=$korvane_world/prefix HOME=$korvane_world/home WINEDEBUG=${KORVANE_DEBUG:--all}
     # No Mono or Gecko installer: there is no network, and nothing here needs them.
     export WINEDLLOVERRIDES="mscoree,mshtml="
     if [ -f "$korvane_world/display" ]; then

@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr wchar_t kImageClass[] = L"TImage";
@@ -102,6 +104,15 @@ int TComboBoxEx::ItemIndex() const
 void TComboBoxEx::SetItemIndex(int index)
 {
     SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void TComboBoxEx::Step(int by)
+{
+    const int last = static_cast<int>(SendMessageW(handle_, CB_GETCOUNT, 0, 0)) - 1;
+    const int index = ItemIndex();
+    const int next = index < 0 ? 0 : std::clamp(index + by, 0, last);
+    if (last >= 0 && next != index)
+        SetItemIndex(next);
 }
 
 TImage::TImage(const TComponentSettings& settings, const TControlPlace& place) : TControl(settings)

@@ -1,5 +1,6 @@
 #include "window/Form.h"
 
+#include "GamePads.h"
 #include "Screen.h"
 #include "WindowClass.h"
 #include "win32/Exception.h"
@@ -106,6 +107,7 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
         throw Exception(FailureText(L"Cannot create the window", GetLastError()));
     window_.reset(window);
     FitClientArea(window, client, scale_, monitors);
+    pads_.reset(new TGamePads(window));
 }
 
 TControl& TForm::AddComponent(const TComponentSettings& settings)
@@ -237,6 +239,13 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_SETFOCUS:
         GiveFocusBack();
         return 0;
+    case WM_INPUT:
+    case WM_INPUT_DEVICE_CHANGE:
+    case WM_TIMER:
+    case WM_ACTIVATEAPP:
+        // The system's own handling of each follows: for WM_INPUT, it frees the input's data.
+        HandlePadMessage(message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_CLOSE:
         // Never refused: closing the main form ends the application once the running handler returns.
         if (!host_.FormClosing(*this))

@@ -3,22 +3,6 @@
 
 namespace {
 
-// A window of another program, brought to the front while it exists.
-class AnotherProgram {
-public:
-    AnotherProgram()
-        : window_(CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
-                                  200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr))
-    {
-        EXPECT_TRUE(BringToFront(window_.get()));
-    }
-    AnotherProgram(const AnotherProgram&) = delete;
-    AnotherProgram& operator=(const AnotherProgram&) = delete;
-
-private:
-    UniqueHandle<HWND, &DestroyWindow> window_;
-};
-
 void SwitchToAnotherWindowAndBack(HWND window)
 {
     const AnotherProgram other;

@@ -59,6 +59,18 @@ def header(change, checksum_right=True):
     return make
 
 
+def loading(name, instead):
+    """The file with the UTF-16 name of a DLL that it loads changed to another of the same length."""
+    def make(exe, copy):
+        data = open(exe, "rb").read()
+        wide, other = name.encode("utf-16-le"), instead.encode("utf-16-le")
+        assert wide in data and len(other) == len(wide)
+        pe = pefile.PE(data=data.replace(wide, other))
+        pe.OPTIONAL_HEADER.CheckSum = pe.generate_checksum()
+        pe.write(copy)
+    return make
+
+
 def linked(member):
     """The file as it is, beside a link map that names the run time's archive member."""
     def make(exe, copy):
@@ -86,6 +98,7 @@ ROWS = [
     ("no link time stamp", "a zero time stamp", header(set_time_stamp), BOTH),
     ("no writable and executable section", "read-only code", header(writable_code), BOTH),
     ("valid checksum", "its checksum", header(wrong_checksum, checksum_right=False), BOTH),
+    ("loads only system DLLs when needed", "hid.dll loaded by name (hxd.dll)", loading("hid.dll", "hxd.dll"), BOTH),
     ("own error throwers", "functexcept.o kept out", linked("functexcept.o"), BOTH),
     ("own error throwers", "cow-string-inst.o kept out", linked("cow-string-inst.o"), BOTH),
     ("own terminate handler", "vterminate.o kept out", linked("vterminate.o"), BOTH),
@@ -105,6 +118,9 @@ def main():
         if arch not in arches:
             continue
         copy = os.path.join(folder, f"{number:02}.exe")
+        # A link map that an earlier run left beside a copy of this number would be read with it.
+        if os.path.exists(copy + ".map"):
+            os.remove(copy + ".map")
         make(exe, copy)
         result = subprocess.run([check, copy, arch], capture_output=True, text=True)
         named = re.findall(r'fails "([^"]+)"', result.stderr)

@@ -25,6 +25,13 @@ bool BringToFront(HWND window, DWORD milliseconds)
     }
 }
 
+AnotherProgram::AnotherProgram()
+    : window_(CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr))
+{
+    EXPECT_TRUE(BringToFront(window_.get()));
+}
+
 void PressKeys(HWND foreground, std::initializer_list<WORD> keys)
 {
     EXPECT_TRUE(BringToFront(foreground)) << "the keys' window is not in front";

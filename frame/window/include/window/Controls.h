@@ -75,6 +75,8 @@ public:
     // The selected position, -1 for none.
     int ItemIndex() const;
     void SetItemIndex(int index);
+    // One entry up (-1) or down (+1), as the arrow keys go, no further than the first or the last.
+    void Step(int by);
 };
 
 // The picture of the program's resources that the settings name, drawn at the control's size

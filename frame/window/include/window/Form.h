@@ -6,6 +6,7 @@
 #include "window/FormDescription.h"
 #include "window/FormHost.h"
 #include "window/FormLayout.h"
+#include "window/PadInput.h"
 
 #include <windows.h>
 
@@ -15,6 +16,12 @@
 #include <vector>
 
 using UniqueWindow = UniqueHandle<HWND, &DestroyWindow>;
+
+class TGamePads;
+// Declared here and defined with the pads, so that the form's header needs no HID headers.
+struct TGamePadsDeleter {
+    void operator()(TGamePads* pads) const noexcept;
+};
 
 // A top-level window made from a form description. It stays hidden until Show; closing the
 // application's main form ends the application.
@@ -49,6 +56,8 @@ private:
     TControl* ControlOf(HWND window) const;
     void NoteFocus();
     void GiveFocusBack();
+    void HandlePadMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void Apply(const PadReaction& reaction);
 
     template <typename Form>
     TNotifyEvent Bind(TNotifyMethod<Form> method)
@@ -67,6 +76,9 @@ private:
     HWND focused_ = nullptr; // the control that took the focus last
     TNotifyEvent onCreate_;
     std::vector<std::unique_ptr<TControl>> components_;
+    TComboBoxEx* padList_ = nullptr;
+    TButton* padButton_ = nullptr;
+    std::unique_ptr<TGamePads, TGamePadsDeleter> pads_; // made with the window
     UniqueWindow window_; // declared last: the window and its controls go before the objects above
 };
 
@@ -80,6 +92,10 @@ TForm::TForm(TFormHost& host, const TFormDescription<Form>& description) : host_
             dynamic_cast<TButton&>(control).OnClick = Bind(component.onClick);
     }
     ArrangeControls();
+    if (description.pad.list)
+        padList_ = &FindComponent<TComboBoxEx>(description.pad.list);
+    if (description.pad.button)
+        padButton_ = &FindComponent<TButton>(description.pad.button);
     if (description.onCreate)
         onCreate_ = Bind(description.onCreate);
 }

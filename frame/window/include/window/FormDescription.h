@@ -39,9 +39,17 @@ struct TComponentDescription {
     TNotifyMethod<Form> onClick = nullptr;
 };
 
+// The components that a game pad works, by name: its up and down step the list, its A (or
+// Start) presses the button.
+struct TPadSettings {
+    const wchar_t* list = nullptr;
+    const wchar_t* button = nullptr;
+};
+
 template <typename Form>
 struct TFormDescription {
     TWindowSettings window;
     TNotifyMethod<Form> onCreate;
     std::span<const TComponentDescription<Form>> components; // in creation order
+    TPadSettings pad = {};
 };
