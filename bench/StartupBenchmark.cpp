@@ -5,6 +5,9 @@
 // it waits for the player. A program that ends or shows no window within 10 seconds is a failed
 // run: reported, and the exit code is 1.
 //   StartupBenchmark LAUNCHER BASELINE [RUNS]
+// With --idle-with-a-pad, only the CPU time the launcher uses while it waits, with a game pad
+// connected and untouched (once the system lists one):
+//   StartupBenchmark --idle-with-a-pad LAUNCHER
 #include "PairedFigures.h"
 #include "VisibleWindow.h"
 
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,12 +118,52 @@ std::wstring FolderOf(const std::wstring& program)
     return program.substr(0, program.find_last_of(L"\\/") + 1);
 }
 
+// The game pads and joysticks that the system lists for raw input.
+int GamePads()
+{
+    UINT count = 0;
+    if (GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST)) != 0)
+        return 0;
+    std::vector<RAWINPUTDEVICELIST> devices(count);
+    count = GetRawInputDeviceList(devices.data(), &count, sizeof(RAWINPUTDEVICELIST));
+    int pads = 0;
+    for (const RAWINPUTDEVICELIST& device : std::span(devices).first(count == UINT(-1) ? 0 : count)) {
+        RID_DEVICE_INFO info{};
+        info.cbSize = sizeof(info);
+        UINT size = sizeof(info);
+        if (device.dwType == RIM_TYPEHID && GetRawInputDeviceInfoW(device.hDevice, RIDI_DEVICEINFO, &info, &size) > 0 &&
+            info.hid.usUsagePage == 1 && (info.hid.usUsage == 4 || info.hid.usUsage == 5))
+            ++pads;
+    }
+    return pads;
+}
+
+int IdleWithAPad(const std::wstring& launcher)
+{
+    const ULONGLONG deadline = GetTickCount64() + kWindowTimeLimitMs;
+    while (GamePads() == 0) {
+        if (GetTickCount64() > deadline) {
+            std::fwprintf(stderr, L"no game pad is connected\n");
+            return 1;
+        }
+        Sleep(20);
+    }
+    double idleCpu = 0;
+    if (!StartOnce(launcher, FolderOf(launcher), &idleCpu))
+        return 1;
+    std::printf("CPU time while idle (2 s), %d game pad(s) connected: launcher %.1f ms (%.3f %% of a core)\n",
+                GamePads(), idleCpu, idleCpu / 2000.0 * 100.0);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 3 && std::wstring(argv[1]) == L"--idle-with-a-pad")
+        return IdleWithAPad(argv[2]);
     if (argc < 3) {
-        std::fwprintf(stderr, L"usage: StartupBenchmark LAUNCHER BASELINE [RUNS]\n");
+        std::fwprintf(stderr, L"usage: StartupBenchmark LAUNCHER BASELINE [RUNS] | --idle-with-a-pad LAUNCHER\n");
         return 2;
     }
     const std::wstring launcher = argv[1];
@@ -166,7 +210,7 @@ int wmain(int argc, wchar_t** argv)
                      baselineTimes);
     std::printf("peak working set, median:  launcher %.2f MB, baseline %.2f MB, ratio %.3f\n", memory, baseMemory,
                 memory / baseMemory);
-    std::printf("CPU time while idle (2 s): launcher %.1f ms\n", idleCpu);
+    std::printf("CPU time while idle (2 s), no game pad: launcher %.1f ms\n", idleCpu);
     if (failed) {
         std::printf("failed runs:               %d (left out of the medians)\n", failed);
         return 1;

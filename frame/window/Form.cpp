@@ -1,6 +1,5 @@
 #include "window/Form.h"
 
-#include "GamePads.h"
 #include "Screen.h"
 #include "WindowClass.h"
 #include "win32/Exception.h"
@@ -107,7 +106,6 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
         throw Exception(FailureText(L"Cannot create the window", GetLastError()));
     window_.reset(window);
     FitClientArea(window, client, scale_, monitors);
-    pads_.reset(new TGamePads(window));
 }
 
 TControl& TForm::AddComponent(const TComponentSettings& settings)

@@ -13,7 +13,7 @@ namespace {
 
 constexpr UINT_PTR kPadRepeatTimer = 1;
 
-// The button that Enter would press in a dialog box, pressed.
+// The button that Enter would press in a dialog box, pressed as Enter presses it.
 void PressDefaultButton(HWND dialog)
 {
     wchar_t name[8]{};
@@ -23,7 +23,7 @@ void PressDefaultButton(HWND dialog)
     if (HIWORD(button) != DC_HASDEFID)
         return;
     const WORD id = LOWORD(button);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
 } // namespace
@@ -33,8 +33,16 @@ void TGamePadsDeleter::operator()(TGamePads* pads) const noexcept
     delete pads;
 }
 
+void TForm::TakeGamePads()
+{
+    if (padList_ || padButton_)
+        pads_.reset(new TGamePads(window_.get()));
+}
+
 void TForm::HandlePadMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (!pads_)
+        return;
     switch (message) {
     case WM_INPUT: Apply(pads_->Input(reinterpret_cast<HRAWINPUT>(lParam))); break;
     case WM_INPUT_DEVICE_CHANGE: Apply(pads_->DeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam))); break;
@@ -64,6 +72,7 @@ void TForm::Apply(const PadReaction& reaction)
     }
     if (reaction.step && padList_)
         padList_->Step(reaction.step);
+    // Posted, as the mouse's click comes: the click handler runs once this report is done with.
     if (reaction.press && padButton_)
-        padButton_->Click();
+        PostMessageW(padButton_->Handle(), BM_CLICK, 0, 0);
 }

@@ -56,6 +56,7 @@ private:
     TControl* ControlOf(HWND window) const;
     void NoteFocus();
     void GiveFocusBack();
+    void TakeGamePads(); // where the description names what a pad works
     void HandlePadMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Apply(const PadReaction& reaction);
 
@@ -78,7 +79,7 @@ private:
     std::vector<std::unique_ptr<TControl>> components_;
     TComboBoxEx* padList_ = nullptr;
     TButton* padButton_ = nullptr;
-    std::unique_ptr<TGamePads, TGamePadsDeleter> pads_; // made with the window
+    std::unique_ptr<TGamePads, TGamePadsDeleter> pads_;
     UniqueWindow window_; // declared last: the window and its controls go before the objects above
 };
 
@@ -96,6 +97,7 @@ TForm::TForm(TFormHost& host, const TFormDescription<Form>& description) : host_
         padList_ = &FindComponent<TComboBoxEx>(description.pad.list);
     if (description.pad.button)
         padButton_ = &FindComponent<TButton>(description.pad.button);
+    TakeGamePads();
     if (description.onCreate)
         onCreate_ = Bind(description.onCreate);
 }
