@@ -21,15 +21,6 @@ Function Export(HMODULE module, const char* name)
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
-// A value's bits as the number they stand for: below zero, where its logical range goes there.
-long Signed(ULONG bits, const HIDP_VALUE_CAPS& caps)
-{
-    if (caps.LogicalMin >= 0 || caps.BitSize == 0 || caps.BitSize >= 32)
-        return static_cast<long>(bits);
-    const ULONG sign = 1UL << (caps.BitSize - 1);
-    return static_cast<long>((bits ^ sign)) - static_cast<long>(sign);
-}
-
 } // namespace
 
 TGamePads::TGamePads(HWND window)
@@ -55,9 +46,8 @@ PadReaction TGamePads::Input(HRAWINPUT input)
     constexpr std::size_t kReportsStart = offsetof(RAWINPUT, data.hid.bRawData);
     if (GetRawInputData(input, RID_INPUT, nullptr, &size, sizeof(RAWINPUTHEADER)) != 0 || size < kReportsStart)
         return {};
-    // Aligned as RAWINPUT is, which holds pointers, and as long as one at least.
-    buffer_.resize((std::max<std::size_t>(size, sizeof(RAWINPUT)) + sizeof(RAWINPUT) - 1) / sizeof(RAWINPUT) *
-                   sizeof(RAWINPUT));
+    // As long as a whole RAWINPUT at least, through which the data is read.
+    buffer_.resize(std::max<std::size_t>(size, sizeof(RAWINPUT)));
     if (GetRawInputData(input, RID_INPUT, buffer_.data(), &size, sizeof(RAWINPUTHEADER)) != size)
         return {};
     auto& raw = *reinterpret_cast<RAWINPUT*>(buffer_.data());
@@ -67,7 +57,7 @@ PadReaction TGamePads::Input(HRAWINPUT input)
     if (!layout)
         return {};
     RAWHID& hid = raw.data.hid;
-    if (kReportsStart + std::size_t{hid.dwSizeHid} * hid.dwCount > size)
+    if (hid.dwSizeHid == 0 || hid.dwCount > (size - kReportsStart) / hid.dwSizeHid)
         return {};
     PadReaction reaction;
     for (DWORD index = 0; index < hid.dwCount; ++index)
@@ -142,7 +132,7 @@ std::optional<PadValue> TGamePads::Value(const Layout& layout, USAGE usage,
     if (parser_->getUsageValue(HidP_Input, kDesktop, 0, usage, &bits, layout.Preparsed(),
                                reinterpret_cast<PCHAR>(report), size) != HIDP_STATUS_SUCCESS)
         return std::nullopt;
-    return PadValue{Signed(bits, *caps), caps->LogicalMin, caps->LogicalMax};
+    return PadValueOf(bits, caps->BitSize, caps->LogicalMin, caps->LogicalMax);
 }
 
 PadReading TGamePads::Reading(const Layout& layout, BYTE* report, ULONG size) const

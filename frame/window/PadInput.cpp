@@ -2,6 +2,20 @@
 
 #include <algorithm>
 
+PadValue PadValueOf(unsigned long bits, unsigned bitSize, long minimum, long maximum)
+{
+    if (bitSize == 0 || bitSize >= 32)
+        return {static_cast<long>(bits), minimum, maximum};
+    const unsigned long mask = (1UL << bitSize) - 1;
+    bits &= mask;
+    if (maximum < minimum)
+        return {static_cast<long>(bits), 0, static_cast<long>(mask)};
+    if (minimum >= 0)
+        return {static_cast<long>(bits), minimum, maximum};
+    const unsigned long sign = 1UL << (bitSize - 1);
+    return {static_cast<long>(bits ^ sign) - static_cast<long>(sign), minimum, maximum};
+}
+
 int HatDirection(PadValue hat)
 {
     if (hat.value < hat.minimum || hat.value > hat.maximum)

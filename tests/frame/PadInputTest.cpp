@@ -7,6 +7,31 @@
 
 namespace {
 
+TEST(PadDirections, AValueIsReadInItsLogicalRange)
+{
+    const struct {
+        const char* what;
+        unsigned long bits;
+        unsigned bitSize;
+        long minimum, maximum;
+        PadValue expected;
+    } cases[] = {
+        {"an unsigned byte", 0xC0, 8, 0, 255, {0xC0, 0, 255}},
+        {"a signed 16-bit value below zero", 0x8000, 16, -32768, 32767, {-32768, -32768, 32767}},
+        {"a signed 16-bit value above zero", 0x7FFF, 16, -32768, 32767, {32767, -32768, 32767}},
+        {"a signed 4-bit value", 0xF, 4, -8, 7, {-1, -8, 7}},
+        {"255 written as 0xFF, read as -1: the byte's own range", 0xC0, 8, 0, -1, {0xC0, 0, 255}},
+        {"bits above the value's own are left out", 0x1C0, 8, 0, 255, {0xC0, 0, 255}},
+        {"a 32-bit value is its bits", 0x7FFFFFFF, 32, 0, 0x7FFFFFFF, {0x7FFFFFFF, 0, 0x7FFFFFFF}},
+    };
+    for (const auto& c : cases) {
+        const PadValue value = PadValueOf(c.bits, c.bitSize, c.minimum, c.maximum);
+        EXPECT_EQ(value.value, c.expected.value) << c.what;
+        EXPECT_EQ(value.minimum, c.expected.minimum) << c.what;
+        EXPECT_EQ(value.maximum, c.expected.maximum) << c.what;
+    }
+}
+
 TEST(PadDirections, TheHatPointsUpOrDownFromItsThreeUpperOrLowerPlacesAndRestsOutsideItsRange)
 {
     const struct {

@@ -13,6 +13,12 @@ struct PadValue {
     long value, minimum, maximum;
 };
 
+// A value as a report gives its bits (bitSize of them), in the logical range that the report
+// descriptor gives it: below zero where that range goes there. A range whose end lies before its
+// start (a descriptor that wrote 255 as the one byte 0xFF, which reads as -1) is the bits' own
+// unsigned range.
+PadValue PadValueOf(unsigned long bits, unsigned bitSize, long minimum, long maximum);
+
 // Up -1, down +1, else 0. A hat's eight positions go round from up (the range's first value);
 // a value outside its range is its rest. A stick counts beyond half its way from the centre.
 int HatDirection(PadValue hat);
