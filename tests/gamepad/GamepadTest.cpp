@@ -137,6 +137,17 @@ const Case kCases[] = {
          pad.Press(PadState::kA);
          test.ExpectLaunched(shown.launcher, L"fra");
      }},
+    {"EitherOfTwoPadsWorks",
+     [](PadTest& test, VirtualPad& pad) {
+         pad.Plug();
+         auto shown = test.StartInFront(L"int");
+         pad.Tap(PadState::kHatDown, 1);
+         EXPECT_TRUE(test.ReachesSelection(shown.list, 1));
+         pad.Tap(PadState::kHatDown, 0);
+         EXPECT_TRUE(test.ReachesSelection(shown.list, 2));
+         pad.Press(PadState::kA, 1);
+         test.ExpectLaunched(shown.launcher, L"fra");
+     }},
     {"TheWindowNotInFrontIgnoresThePad",
      [](PadTest& test, VirtualPad& pad) {
          auto shown = test.StartInFront(L"int");

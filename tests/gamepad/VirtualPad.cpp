@@ -9,9 +9,12 @@ extern "C" { // MinGW-w64's HID header declares C functions without saying so
 #include <hidsdi.h>
 }
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,18 +37,18 @@ void RunInstaller(const std::filesystem::path& folder, const std::wstring& argum
         throw std::runtime_error("pad-installer " + std::string(arguments.begin(), arguments.end()) + " failed");
 }
 
-// The pad's HID device, opened for feeding, once the system lists it.
-UniqueKernelHandle OpenPad()
+// The virtual pads that the system lists, each by its device path, opened for feeding.
+std::vector<std::pair<std::wstring, UniqueKernelHandle>> OpenPads()
 {
+    std::vector<std::pair<std::wstring, UniqueKernelHandle>> pads;
     GUID hid;
     HidD_GetHidGuid(&hid);
     HDEVINFO set = SetupDiGetClassDevsW(&hid, nullptr, nullptr, DIGCF_DEVICEINTERFACE | DIGCF_PRESENT);
     if (set == INVALID_HANDLE_VALUE)
-        return {};
-    UniqueKernelHandle found;
+        return pads;
     SP_DEVICE_INTERFACE_DATA device{};
     device.cbSize = sizeof(device);
-    for (DWORD index = 0; !found && SetupDiEnumDeviceInterfaces(set, nullptr, &hid, index, &device); ++index) {
+    for (DWORD index = 0; SetupDiEnumDeviceInterfaces(set, nullptr, &hid, index, &device); ++index) {
         alignas(SP_DEVICE_INTERFACE_DETAIL_DATA_W) BYTE buffer[1024];
         auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer);
         detail->cbSize = sizeof(*detail);
@@ -61,10 +64,10 @@ UniqueKernelHandle OpenPad()
         attributes.Size = sizeof(attributes);
         if (HidD_GetAttributes(opened.get(), &attributes) && attributes.VendorID == kVendor &&
             attributes.ProductID == kProduct)
-            found = std::move(opened);
+            pads.emplace_back(detail->DevicePath, std::move(opened));
     }
     SetupDiDestroyDeviceInfoList(set);
-    return found;
+    return pads;
 }
 
 } // namespace
@@ -91,7 +94,17 @@ VirtualPad::~VirtualPad()
 void VirtualPad::Plug()
 {
     RunInstaller(folder_, L"plug \"" + (folder_ / "korvanepad.inf").wstring() + L"\"");
-    if (!WaitUntil([this] { return static_cast<bool>(device_ = OpenPad()); }))
+    const auto isNew = [this](const auto& pad) {
+        return std::ranges::find(pads_, pad.first, &decltype(pads_)::value_type::first) == pads_.end();
+    };
+    if (!WaitUntil([&] {
+            auto listed = OpenPads();
+            const auto added = std::ranges::find_if(listed, isNew);
+            if (added == listed.end())
+                return false;
+            pads_.push_back(std::move(*added));
+            return true;
+        }))
         throw std::runtime_error("the virtual pad did not show");
 }
 
@@ -99,27 +112,27 @@ void VirtualPad::Plug()
 // that is plugged in would not be told from the one that went.
 void VirtualPad::Unplug()
 {
-    device_.reset();
+    pads_.clear();
     RunInstaller(folder_, L"unplug");
-    if (!WaitUntil([] { return !OpenPad(); }))
+    if (!WaitUntil([] { return OpenPads().empty(); }))
         throw std::runtime_error("the virtual pad is still there once unplugged");
 }
 
-void VirtualPad::Send(const PadState& state)
+void VirtualPad::Send(const PadState& state, std::size_t pad)
 {
     BYTE report[] = {2, LOBYTE(state.buttons), HIBYTE(state.buttons), state.hat, state.x, state.y};
-    if (!HidD_SetOutputReport(device_.get(), report, sizeof(report)))
+    if (!HidD_SetOutputReport(pads_.at(pad).second.get(), report, sizeof(report)))
         throw std::runtime_error("the virtual pad takes no report: error " + std::to_string(GetLastError()));
 }
 
-void VirtualPad::Press(WORD buttons)
+void VirtualPad::Press(WORD buttons, std::size_t pad)
 {
-    Send({.buttons = buttons});
-    Send({});
+    Send({.buttons = buttons}, pad);
+    Send({}, pad);
 }
 
-void VirtualPad::Tap(BYTE hat)
+void VirtualPad::Tap(BYTE hat, std::size_t pad)
 {
-    Send({.hat = hat});
-    Send({});
+    Send({.hat = hat}, pad);
+    Send({}, pad);
 }
