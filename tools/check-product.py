@@ -71,17 +71,22 @@ def linked_members(map_path):
 
 
 def loaded_dlls(f):
-    """The DLL names among the file's UTF-16 texts, which LoadLibraryW takes. A text is read from
-    any even offset on, so a name may come with stray characters before it: it counts as the
-    allowed name that it ends with."""
-    names = re.findall(r"[A-Za-z0-9_.-]+\.dll", f.bytes.decode("utf-16-le", "replace"), re.IGNORECASE)
+    """The DLL names among the file's UTF-16 texts, which LoadLibraryW takes. The decoding runs
+    through the bytes before a text too, so a name may come with stray characters before it: it
+    counts as the allowed name that it ends with."""
+    names = re.findall(r"[A-Za-z0-9_.-]+\.dll", wide_texts(f.bytes), re.IGNORECASE)
     allowed = SYSTEM_DLLS | LOADED_WHEN_NEEDED.keys()
     return sorted({name.lower() for name in names if not any(name.lower().endswith(a) for a in allowed)})
 
 
+def wide_texts(data):
+    """The file's UTF-16 texts, at even and at odd offsets."""
+    return data.decode("utf-16-le", "replace") + "\n" + data[1:].decode("utf-16-le", "replace")
+
+
 def strings(data):
     """The file's texts, narrow and UTF-16, for the checks of what must not stand in it."""
-    return data.decode("latin-1") + "\n" + data.decode("utf-16-le", "replace") + data[1:].decode("utf-16-le", "replace")
+    return data.decode("latin-1") + "\n" + wide_texts(data)
 
 
 def sections_that_are(f, *flags):

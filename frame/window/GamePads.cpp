@@ -74,22 +74,26 @@ PadReaction TGamePads::DeviceChanged(WPARAM change, HANDLE pad)
     return input_.Removed(pad);
 }
 
+TGamePads::Parser TGamePads::LoadParser()
+{
+    Parser parser;
+    parser.module.reset(LoadLibraryExW(L"hid.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    if (HMODULE hid = parser.module.get()) {
+        parser.getCaps = Export<decltype(parser.getCaps)>(hid, "HidP_GetCaps");
+        parser.getValueCaps = Export<decltype(parser.getValueCaps)>(hid, "HidP_GetValueCaps");
+        parser.getUsages = Export<decltype(parser.getUsages)>(hid, "HidP_GetUsages");
+        parser.getUsageValue = Export<decltype(parser.getUsageValue)>(hid, "HidP_GetUsageValue");
+    }
+    return parser;
+}
+
 const TGamePads::Layout* TGamePads::LayoutOf(HANDLE pad)
 {
     if (const auto known = std::ranges::find(layouts_, pad, &std::pair<HANDLE, Layout>::first);
         known != layouts_.end())
         return &known->second;
-    if (!parser_) {
-        Parser parser;
-        parser.module.reset(LoadLibraryExW(L"hid.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-        if (HMODULE hid = parser.module.get()) {
-            parser.getCaps = Export<decltype(parser.getCaps)>(hid, "HidP_GetCaps");
-            parser.getValueCaps = Export<decltype(parser.getValueCaps)>(hid, "HidP_GetValueCaps");
-            parser.getUsages = Export<decltype(parser.getUsages)>(hid, "HidP_GetUsages");
-            parser.getUsageValue = Export<decltype(parser.getUsageValue)>(hid, "HidP_GetUsageValue");
-        }
-        parser_ = std::move(parser);
-    }
+    if (!parser_)
+        parser_ = LoadParser();
     if (!parser_->getCaps || !parser_->getValueCaps || !parser_->getUsages || !parser_->getUsageValue)
         return nullptr;
 

@@ -49,6 +49,7 @@ private:
         decltype(&HidP_GetUsages) getUsages = nullptr;
         decltype(&HidP_GetUsageValue) getUsageValue = nullptr;
     };
+    static Parser LoadParser(); // a parser without functions where hid.dll cannot be had
     const Layout* LayoutOf(HANDLE pad);
     PadReading Reading(const Layout& layout, BYTE* report, ULONG size) const;
     std::optional<PadValue> Value(const Layout& layout, USAGE usage, const std::optional<HIDP_VALUE_CAPS>& caps,

@@ -1,7 +1,8 @@
 // Puts the tests' virtual game pad into the prefix as a root-enumerated HID device, or takes it
 // out, as a player plugs a pad in and out:
 //   pad-installer plug INF      a new device, driven by the INF's driver
-//   pad-installer unplug        every such device removed
+//   pad-installer unplug        every such device removed, and the driver's service and file with
+//                               the last: the prefix is left as it was
 // A program of the prefix's own processor (x86_64): only a 64-bit installer copies the driver.
 #include <windows.h>
 
@@ -13,11 +14,13 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr wchar_t kHardwareId[] = L"root\\korvanepad\0"; // a list: ends with an empty entry
+constexpr wchar_t kService[] = L"korvanepad";
 
 class DeviceList {
 public:
@@ -62,6 +65,32 @@ int Plug(const wchar_t* inf)
     return 0;
 }
 
+using UniqueService = std::unique_ptr<SC_HANDLE__, decltype(&CloseServiceHandle)>;
+
+// The service that the INF added, stopped and deleted, and the driver's file that it copied.
+int RemoveDriver()
+{
+    const UniqueService manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS), &CloseServiceHandle);
+    if (!manager)
+        return Failed("the service manager");
+    const UniqueService service(OpenServiceW(manager.get(), kService, SERVICE_STOP | DELETE), &CloseServiceHandle);
+    if (service) {
+        SERVICE_STATUS status{};
+        ControlService(service.get(), SERVICE_CONTROL_STOP, &status); // fails where it is stopped already
+        if (!DeleteService(service.get()))
+            return Failed("the service's removal");
+    } else if (GetLastError() != ERROR_SERVICE_DOES_NOT_EXIST) {
+        return Failed("the service");
+    }
+    wchar_t system[MAX_PATH]{};
+    if (!GetSystemDirectoryW(system, MAX_PATH))
+        return Failed("the system folder");
+    const std::wstring driver = std::wstring(system) + L"\\drivers\\korvanepad.sys";
+    if (!DeleteFileW(driver.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+        return Failed("the driver's removal");
+    return 0;
+}
+
 int Unplug()
 {
     DeviceList set(SetupDiGetClassDevsW(&GUID_DEVCLASS_HIDCLASS, nullptr, nullptr, 0));
@@ -77,7 +106,7 @@ int Unplug()
         if (_wcsicmp(ids, kHardwareId) == 0 && !SetupDiCallClassInstaller(DIF_REMOVE, set.get(), &device))
             return Failed("the removal");
     }
-    return 0;
+    return RemoveDriver();
 }
 
 } // namespace

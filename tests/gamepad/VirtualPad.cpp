@@ -11,6 +11,7 @@ extern "C" { // MinGW-w64's HID header declares C functions without saying so
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -43,9 +44,11 @@ std::vector<std::pair<std::wstring, UniqueKernelHandle>> OpenPads()
     std::vector<std::pair<std::wstring, UniqueKernelHandle>> pads;
     GUID hid;
     HidD_GetHidGuid(&hid);
-    HDEVINFO set = SetupDiGetClassDevsW(&hid, nullptr, nullptr, DIGCF_DEVICEINTERFACE | DIGCF_PRESENT);
-    if (set == INVALID_HANDLE_VALUE)
+    HDEVINFO listed = SetupDiGetClassDevsW(&hid, nullptr, nullptr, DIGCF_DEVICEINTERFACE | DIGCF_PRESENT);
+    if (listed == INVALID_HANDLE_VALUE)
         return pads;
+    const std::unique_ptr<void, decltype(&SetupDiDestroyDeviceInfoList)> owned(listed, &SetupDiDestroyDeviceInfoList);
+    HDEVINFO set = owned.get();
     SP_DEVICE_INTERFACE_DATA device{};
     device.cbSize = sizeof(device);
     for (DWORD index = 0; SetupDiEnumDeviceInterfaces(set, nullptr, &hid, index, &device); ++index) {
@@ -66,7 +69,6 @@ std::vector<std::pair<std::wstring, UniqueKernelHandle>> OpenPads()
             attributes.ProductID == kProduct)
             pads.emplace_back(detail->DevicePath, std::move(opened));
     }
-    SetupDiDestroyDeviceInfoList(set);
     return pads;
 }
 
