@@ -11,7 +11,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     try {
         MainForm = &application.CreateForm<TMainForm>(kMainFormDescription);
     } catch (...) {
-        application.HandleException();
+        application.ShowException();
         return 1;
     }
     application.Run();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "window/Button.h"
+#include "window/ComboBoxEx.h"
 #include "window/Form.h"
+#include "window/Image.h"
+#include "window/Label.h"
 
 // The launcher's one window: the picture, the language list and "Launch", made from the
 // description that the start routine hands it (kMainFormDescription).

@@ -11,17 +11,15 @@ constexpr auto kLanguageCaptions = [] {
     return captions;
 }();
 
-using C = TComponentClass;
-
 const TComponentDescription<TMainForm> kComponents[] = {
-    {{.componentClass = C::Label, .name = L"Label1", .left = 8, .top = 231, .width = 112, .height = 16,
+    {{.make = MakeControl<TLabel>, .name = L"Label1", .left = 8, .top = 231, .width = 112, .height = 16,
       .text = L"Select Language:"}},
-    {{.componentClass = C::Image, .name = L"Image1", .left = -1, .top = 0, .width = 554, .height = 225,
+    {{.make = MakeControl<TImage>, .name = L"Image1", .left = -1, .top = 0, .width = 554, .height = 225,
       .picture = L"IMAGE1"}},
-    {{.componentClass = C::Button, .name = L"Button1", .left = 469, .top = 231, .width = 75, .height = 25,
+    {{.make = MakeControl<TButton>, .name = L"Button1", .left = 469, .top = 231, .width = 75, .height = 25,
       .text = L"Launch", .tabOrder = 0},
      &TMainForm::Button1Click},
-    {{.componentClass = C::ComboBoxEx, .name = L"Language", .left = 126, .top = 231, .width = 145, .height = 25,
+    {{.make = MakeControl<TComboBoxEx>, .name = L"Language", .left = 126, .top = 231, .width = 145, .height = 25,
       .items = kLanguageCaptions, .tabOrder = 1, .itemHeight = 16, .dropDownCount = 15}},
 };
 

@@ -1,9 +1,11 @@
 #include "window/Form.h"
 
+#include "FormPads.h"
 #include "Screen.h"
 #include "WindowClass.h"
 #include "win32/Exception.h"
 #include "win32/SystemMessage.h"
+#include "window/ComboBoxEx.h"
 #include "window/FormLayout.h"
 
 #include <exception>
@@ -105,6 +107,7 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
     if (!window)
         throw Exception(FailureText(L"Cannot create the window", GetLastError()));
     window_.reset(window);
+    focus_ = TFormFocus(window);
     FitClientArea(window, client, scale_, monitors);
 }
 
@@ -119,15 +122,38 @@ TControl& TForm::AddComponent(const TComponentSettings& settings)
                               {left, top, left + scale(settings.width), top + scale(settings.height)},
                               font_.get(),
                               scale};
-    std::unique_ptr<TControl> control;
-    switch (settings.componentClass) {
-    case TComponentClass::Label: control = std::make_unique<TLabel>(settings, place); break;
-    case TComponentClass::Image: control = std::make_unique<TImage>(settings, place); break;
-    case TComponentClass::Button: control = std::make_unique<TButton>(settings, place); break;
-    case TComponentClass::ComboBoxEx: control = std::make_unique<TComboBoxEx>(settings, place); break;
-    }
-    components_.push_back(std::move(control));
+    components_.push_back(settings.make(settings, place));
     return *components_.back();
+}
+
+void TForm::TakeGamePads(const TPadSettings& pad)
+{
+    if (!pad.list && !pad.button)
+        return;
+    TComboBoxEx* list = pad.list ? &FindComponent<TComboBoxEx>(pad.list) : nullptr;
+    TControl* button = pad.button ? &ComponentNamed(pad.button) : nullptr;
+    pads_.reset(new TFormPads(window_.get(), list, button));
+}
+
+void TFormPadsDeleter::operator()(TFormPads* pads) const noexcept
+{
+    delete pads;
+}
+
+TControl& TForm::ComponentNamed(std::wstring_view name) const
+{
+    for (const auto& component : components_)
+        if (component->Name() == name)
+            return *component;
+    throw Exception(L"The form description has no such component");
+}
+
+TControl* TForm::ControlOf(HWND window) const
+{
+    for (const auto& component : components_)
+        if (component->Handle() == window)
+            return component.get();
+    return nullptr;
 }
 
 RECT TForm::BoundsOf(const TControl& control) const
@@ -144,8 +170,7 @@ void TForm::ArrangeControls()
     std::vector<FormControl> controls;
     for (const auto& component : components_) {
         const RECT bounds = BoundsOf(*component);
-        controls.push_back({ToScreenRect(bounds), component->TabOrder(),
-                            dynamic_cast<const TLabel*>(component.get()) != nullptr});
+        controls.push_back({ToScreenRect(bounds), component->TabOrder(), component->NamesItsNeighbour()});
     }
     HWND previous = HWND_TOP;
     for (std::size_t index : WindowOrder(controls)) {
@@ -176,7 +201,7 @@ void TForm::Show()
     }
     ShowWindow(window_.get(), SW_SHOWNORMAL);
     SetForegroundWindow(window_.get());
-    GiveFocusBack();
+    focus_.GiveBack();
 }
 
 void TForm::Close()
@@ -228,21 +253,22 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     // dialog, the form gives it back to the control that had it.
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
-            GiveFocusBack();
+            focus_.GiveBack();
             return 0;
         }
         if (LOWORD(wParam) == WA_INACTIVE)
-            NoteFocus();
+            focus_.Note();
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_SETFOCUS:
-        GiveFocusBack();
+        focus_.GiveBack();
         return 0;
     case WM_INPUT:
     case WM_INPUT_DEVICE_CHANGE:
     case WM_TIMER:
     case WM_ACTIVATEAPP:
         // The system's own handling of each follows: for WM_INPUT, it frees the input's data.
-        HandlePadMessage(message, wParam, lParam);
+        if (pads_)
+            pads_->Answer(message, wParam, lParam);
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_CLOSE:
         // Never refused: closing the main form ends the application once the running handler returns.
@@ -252,4 +278,24 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+void TForm::HandleCommand(WPARAM wParam, LPARAM lParam)
+{
+    const WORD notification = HIWORD(wParam);
+    HWND from = reinterpret_cast<HWND>(lParam);
+    // Enter, sent by the dialog keys, goes to the control that has the focus.
+    if (!from && LOWORD(wParam) == IDOK) {
+        if (TControl* focused = ControlOf(GetFocus()))
+            focused->EnterPressed();
+        return;
+    }
+    TControl* control = ControlOf(from);
+    if (!control)
+        return;
+    // Followed as it moves: by the time the form is deactivated, minimising may have taken the
+    // focus from the control already.
+    if (control->TookFocus(notification))
+        focus_.Took(from);
+    control->Notified(notification);
 }

@@ -1,41 +1,27 @@
-#include "window/Form.h"
+#include "window/FormFocus.h"
 
-// How the form follows the focus and what the keys do with it.
-
-TControl* TForm::ControlOf(HWND window) const
-{
-    for (const auto& component : components_)
-        if (component->Handle() == window)
-            return component.get();
-    return nullptr;
-}
-
-// A second net beside the controls' notifications: where the focus is still on one of the
-// form's controls (or inside one, as in a combo box's field), that control had it last.
-void TForm::NoteFocus()
+void TFormFocus::Note() noexcept
 {
     HWND focus = GetFocus();
-    if (!focus || !IsChild(window_.get(), focus))
+    if (!focus || !IsChild(form_, focus))
         return;
-    while (GetParent(focus) != window_.get())
+    // Inside a control, as in a combo box's field, the focus is the control's.
+    while (GetParent(focus) != form_)
         focus = GetParent(focus);
-    if (ControlOf(focus))
-        focused_ = focus;
+    last_ = focus;
 }
 
-// To the control that had the focus last, or the first in tab order.
-void TForm::GiveFocusBack()
+void TFormFocus::GiveBack() noexcept
 {
-    HWND target = focused_ && IsChild(window_.get(), focused_) && IsWindowEnabled(focused_)
-                      ? focused_
-                      : GetNextDlgTabItem(window_.get(), nullptr, FALSE);
+    HWND target = last_ && IsChild(form_, last_) && IsWindowEnabled(last_) ? last_
+                                                                           : GetNextDlgTabItem(form_, nullptr, FALSE);
     if (target)
         SetFocus(target);
 }
 
-bool TForm::MoveFocusByArrow(const MSG& message)
+bool TFormFocus::MoveByArrow(const MSG& message) noexcept
 {
-    if (message.message != WM_KEYDOWN || GetParent(message.hwnd) != window_.get())
+    if (message.message != WM_KEYDOWN || GetParent(message.hwnd) != form_)
         return false;
     const bool previous = message.wParam == VK_UP || message.wParam == VK_LEFT;
     if (!previous && message.wParam != VK_DOWN && message.wParam != VK_RIGHT)
@@ -44,26 +30,7 @@ bool TForm::MoveFocusByArrow(const MSG& message)
     if (SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&asked)) & DLGC_WANTARROWS)
         return false;
     // The dialog keys' own arrow handling would walk the window order, where labels stand too.
-    if (HWND next = GetNextDlgTabItem(window_.get(), message.hwnd, previous))
+    if (HWND next = GetNextDlgTabItem(form_, message.hwnd, previous))
         SetFocus(next);
     return true;
-}
-
-void TForm::HandleCommand(WPARAM wParam, LPARAM lParam)
-{
-    HWND from = reinterpret_cast<HWND>(lParam);
-    // Followed as it moves: by the time the form is deactivated, minimising may have taken the
-    // focus from the control already.
-    if (const TControl* control = ControlOf(from); control && control->TookFocus(HIWORD(wParam))) {
-        focused_ = from;
-        return;
-    }
-    if (!from && LOWORD(wParam) == IDOK) {
-        // Enter, sent by the dialog keys: it presses a button only while that button has the focus.
-        from = GetFocus();
-    } else if (HIWORD(wParam) != BN_CLICKED) {
-        return;
-    }
-    if (auto* button = dynamic_cast<TButton*>(ControlOf(from)))
-        button->Click();
 }

@@ -1,13 +1,7 @@
-#include "window/Form.h"
-
-#include "GamePads.h"
+#include "FormPads.h"
 
 #include <iterator>
 #include <string_view>
-
-// What a game pad does with the form: up and down step its list, A presses its button, as long
-// as the form is in front; in front of it, an error box of the form's own is closed by A, as by
-// Enter.
 
 namespace {
 
@@ -28,51 +22,43 @@ void PressDefaultButton(HWND dialog)
 
 } // namespace
 
-void TGamePadsDeleter::operator()(TGamePads* pads) const noexcept
+TFormPads::TFormPads(HWND form, TComboBoxEx* list, TControl* button)
+    : form_(form), list_(list), button_(button), pads_(form)
 {
-    delete pads;
 }
 
-void TForm::TakeGamePads()
+void TFormPads::Answer(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (padList_ || padButton_)
-        pads_.reset(new TGamePads(window_.get()));
-}
-
-void TForm::HandlePadMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (!pads_)
-        return;
     switch (message) {
-    case WM_INPUT: Apply(pads_->Input(reinterpret_cast<HRAWINPUT>(lParam))); break;
-    case WM_INPUT_DEVICE_CHANGE: Apply(pads_->DeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam))); break;
+    case WM_INPUT: Apply(pads_.Input(reinterpret_cast<HRAWINPUT>(lParam))); break;
+    case WM_INPUT_DEVICE_CHANGE: Apply(pads_.DeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam))); break;
     case WM_TIMER:
         if (wParam == kPadRepeatTimer)
-            Apply(pads_->Tick());
+            Apply(pads_.Tick());
         break;
     case WM_ACTIVATEAPP:
         // The pads' reports stop coming, and with them their letting go.
         if (!wParam)
-            Apply(pads_->Release());
+            Apply(pads_.Release());
         break;
     }
 }
 
-void TForm::Apply(const PadReaction& reaction)
+void TFormPads::Apply(const PadReaction& reaction)
 {
     if (reaction.stopTimer)
-        KillTimer(window_.get(), kPadRepeatTimer);
+        KillTimer(form_, kPadRepeatTimer);
     if (reaction.timer)
-        SetTimer(window_.get(), kPadRepeatTimer, *reaction.timer, nullptr);
+        SetTimer(form_, kPadRepeatTimer, *reaction.timer, nullptr);
     HWND front = GetActiveWindow();
-    if (front != window_.get()) {
+    if (front != form_) {
         if (reaction.press && front)
             PressDefaultButton(front);
         return;
     }
-    if (reaction.step && padList_)
-        padList_->Step(reaction.step);
+    if (reaction.step && list_)
+        list_->Step(reaction.step);
     // Posted, as the mouse's click comes: the click handler runs once this report is done with.
-    if (reaction.press && padButton_)
-        PostMessageW(padButton_->Handle(), BM_CLICK, 0, 0);
+    if (reaction.press && button_)
+        PostMessageW(button_->Handle(), BM_CLICK, 0, 0);
 }

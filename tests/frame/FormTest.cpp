@@ -1,6 +1,8 @@
 // The frame's form and application object in this process: what no other program can watch.
 #include "win32/Exception.h"
 #include "window/Application.h"
+#include "window/Button.h"
+#include "window/ComboBoxEx.h"
 #include "window/Form.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +23,10 @@ public:
 const wchar_t* const kItems[] = {L"One", L"Two"};
 
 const TComponentDescription<TTestForm> kComponents[] = {
-    {{.componentClass = TComponentClass::Button, .name = L"Button1", .left = 8, .top = 8, .width = 75, .height = 25,
+    {{.make = MakeControl<TButton>, .name = L"Button1", .left = 8, .top = 8, .width = 75, .height = 25,
       .text = L"Fail", .tabOrder = 0},
      &TTestForm::FailClick},
-    {{.componentClass = TComponentClass::ComboBoxEx, .name = L"List1", .left = 90, .top = 8, .width = 100,
+    {{.make = MakeControl<TComboBoxEx>, .name = L"List1", .left = 90, .top = 8, .width = 100,
       .height = 25, .items = kItems, .tabOrder = 1, .itemHeight = 16, .dropDownCount = 4}},
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "window/Form.h"
-#include "window/FormHost.h"
+#include "window/ProgramHost.h"
 
 #include <windows.h>
 
@@ -10,52 +10,42 @@
 #include <utility>
 #include <vector>
 
-// The program's application object: its title and icon, its forms, the message loop and the
-// error box for errors that event handlers let out.
-class TApplication : public TFormHost {
+// The program's application object: its forms and the message loop; what the forms share of it
+// is its host (TProgramHost).
+class TApplication {
 public:
     explicit TApplication(HINSTANCE instance);
-    ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    void SetTitle(std::wstring title) { title_ = std::move(title); }
-    // The program's module: its windows' classes and its resources belong to it.
-    HINSTANCE Instance() const noexcept override { return instance_; }
-    HICON Icon() const noexcept override { return icon_; }
-    HICON SmallIcon() const noexcept override { return smallIcon_; }
+    void SetTitle(std::wstring title) { host_.SetTitle(std::move(title)); }
 
-    // Makes a form, hidden, with this application as its host and the arguments given after it;
-    // the first one made is the main form. Its creation handler runs last.
+    // Makes a form, hidden, with this application's host and the arguments given after it; the
+    // first one made is the main form. Its creation handler runs last.
     template <typename Form, typename... Arguments>
     Form& CreateForm(Arguments&&... arguments);
 
-    // Shows the main form and handles messages until Terminate.
+    // Shows the main form and handles messages until the host is terminated.
     void Run();
-    // Ends the message loop once the running handler returns; no message after it is handled.
-    void Terminate() noexcept;
 
     // Shows the error in flight in the error box; called inside a catch block.
-    void HandleException() noexcept override;
-    bool FormClosing(const TForm& form) noexcept override;
+    void ShowException() noexcept { host_.HandleException(); }
 
 private:
-    HINSTANCE instance_;
-    std::wstring title_;
-    HICON icon_;
-    HICON smallIcon_;
+    TProgramHost host_;
     TForm* mainForm_ = nullptr;
-    bool terminated_ = false;
-    std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<std::unique_ptr<TForm>> forms_; // last: the forms go before their host
 };
 
 template <typename Form, typename... Arguments>
 Form& TApplication::CreateForm(Arguments&&... arguments)
 {
-    auto form = std::make_unique<Form>(static_cast<TFormHost&>(*this), std::forward<Arguments>(arguments)...);
+    auto form = std::make_unique<Form>(static_cast<TFormHost&>(host_), std::forward<Arguments>(arguments)...);
     Form& created = *form;
-    if (!mainForm_)
+    if (!mainForm_) {
         mainForm_ = &created;
+        host_.SetMainForm(created, created.Handle());
+    }
     forms_.push_back(std::move(form));
     created.DoCreate();
     return created;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "win32/Exception.h"
 #include "win32/GdiGuards.h"
-#include "window/Controls.h"
+#include "win32/UniqueHandle.h"
+#include "window/Control.h"
 #include "window/FormDescription.h"
+#include "window/FormFocus.h"
 #include "window/FormHost.h"
 #include "window/FormLayout.h"
-#include "window/PadInput.h"
 
 #include <windows.h>
 
@@ -17,14 +17,15 @@
 
 using UniqueWindow = UniqueHandle<HWND, &DestroyWindow>;
 
-class TGamePads;
-// Declared here and defined with the pads, so that the form's header needs no HID headers.
-struct TGamePadsDeleter {
-    void operator()(TGamePads* pads) const noexcept;
+class TFormPads;
+// Defined where the pads are known, so that the form's header needs no HID headers.
+struct TFormPadsDeleter {
+    void operator()(TFormPads* pads) const noexcept;
 };
 
 // A top-level window made from a form description. It stays hidden until Show; closing the
-// application's main form ends the application.
+// application's main form ends the application. Its controls answer their own notifications,
+// the pads (where the description names what they work) their own messages.
 class TForm : public TObject {
 public:
     template <typename Form>
@@ -36,10 +37,8 @@ public:
     void Show();
     void Close();
 
-    // An arrow key on a control that does not use the arrows (a button) moves the focus to the
-    // next or the previous control in tab order, as Tab and Shift+Tab do. True when the key was
-    // such a key, which the dialog keys then need not see.
-    bool MoveFocusByArrow(const MSG& message);
+    // What the message loop asks before the dialog keys see a message (TFormFocus::MoveByArrow).
+    bool MoveFocusByArrow(const MSG& message) noexcept { return focus_.MoveByArrow(message); }
 
     // Once the whole form exists: shows why a control could not load what it shows, then runs
     // the creation handler and shows an error it raises.
@@ -53,12 +52,9 @@ private:
     TControl& AddComponent(const TComponentSettings& settings);
     RECT BoundsOf(const TControl& control) const; // in the form's client area
     void ArrangeControls();
+    void TakeGamePads(const TPadSettings& pad);
     TControl* ControlOf(HWND window) const;
-    void NoteFocus();
-    void GiveFocusBack();
-    void TakeGamePads(); // where the description names what a pad works
-    void HandlePadMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void Apply(const PadReaction& reaction);
+    TControl& ComponentNamed(std::wstring_view name) const; // raises Exception where there is none
 
     template <typename Form>
     TNotifyEvent Bind(TNotifyMethod<Form> method)
@@ -74,12 +70,10 @@ private:
     UniqueFont font_;
     FormScale scale_{{1, 1}, std::nullopt};
     bool reportedBeforeShown_ = false; // an error box of the creation stood open: place it anew at Show
-    HWND focused_ = nullptr; // the control that took the focus last
+    TFormFocus focus_;
     TNotifyEvent onCreate_;
     std::vector<std::unique_ptr<TControl>> components_;
-    TComboBoxEx* padList_ = nullptr;
-    TButton* padButton_ = nullptr;
-    std::unique_ptr<TGamePads, TGamePadsDeleter> pads_;
+    std::unique_ptr<TFormPads, TFormPadsDeleter> pads_;
     UniqueWindow window_; // declared last: the window and its controls go before the objects above
 };
 
@@ -90,14 +84,10 @@ TForm::TForm(TFormHost& host, const TFormDescription<Form>& description) : host_
     for (const auto& component : description.components) {
         TControl& control = AddComponent(component.settings);
         if (component.onClick)
-            dynamic_cast<TButton&>(control).OnClick = Bind(component.onClick);
+            control.OnClick = Bind(component.onClick);
     }
     ArrangeControls();
-    if (description.pad.list)
-        padList_ = &FindComponent<TComboBoxEx>(description.pad.list);
-    if (description.pad.button)
-        padButton_ = &FindComponent<TButton>(description.pad.button);
-    TakeGamePads();
+    TakeGamePads(description.pad);
     if (description.onCreate)
         onCreate_ = Bind(description.onCreate);
 }
@@ -105,8 +95,5 @@ TForm::TForm(TFormHost& host, const TFormDescription<Form>& description) : host_
 template <typename Component>
 Component& TForm::FindComponent(std::wstring_view name) const
 {
-    for (const auto& component : components_)
-        if (component->Name() == name)
-            return dynamic_cast<Component&>(*component);
-    throw Exception(L"The form description has no such component");
+    return dynamic_cast<Component&>(ComponentNamed(name));
 }

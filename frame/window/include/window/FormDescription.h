@@ -1,14 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <span>
 
 // A window and its components as data: every length is in pixels at 96 pixels per inch and the
 // design text height; the form scales them once, when it is made.
 
-enum class TComponentClass { Label, Image, Button, ComboBoxEx };
+class TControl;
+struct TControlPlace;
+struct TComponentSettings;
+
+// Makes the component's control: MakeControl<TButton>, say. A control of a new kind is a class
+// of its own, named so in the description's line.
+using TControlMaker = std::unique_ptr<TControl> (*)(const TComponentSettings& settings, const TControlPlace& place);
 
 struct TComponentSettings {
-    TComponentClass componentClass;
+    TControlMaker make;
     const wchar_t* name;
     int left, top, width, height;
     const wchar_t* text = nullptr;
