@@ -15,17 +15,12 @@ FolderLock::FolderLock(const std::wstring& folder)
     const std::wstring path = folder + L"KorvaneLauncher.lock";
     const ULONGLONG end = GetTickCount64() + kLongestWait;
     for (;;) {
-        HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (opened != INVALID_HANDLE_VALUE) {
-            file_.reset(opened);
-            state_ = State::Held;
-            return;
-        }
-        if (GetLastError() != ERROR_SHARING_VIOLATION)
+        file_.reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (file_ || GetLastError() != ERROR_SHARING_VIOLATION)
             return;
         if (GetTickCount64() > end) {
-            state_ = State::Busy;
+            busy_ = true;
             return;
         }
         Sleep(kRetryAfter);

@@ -11,14 +11,14 @@
 // where the whole machine died first, the next launch takes the file over.
 class FolderLock {
 public:
-    enum class State { Held, Busy, Refused };
-
     // Waits a few seconds at most while another launcher holds the lock.
     explicit FolderLock(const std::wstring& folder);
 
-    State Taken() const { return state_; }
+    bool Held() const noexcept { return static_cast<bool>(file_); }
+    // Not held because another launcher held it all that time; else the folder refused the file.
+    bool Busy() const noexcept { return busy_; }
 
 private:
-    UniqueKernelHandle file_;
-    State state_ = State::Refused;
+    UniqueFile file_;
+    bool busy_ = false;
 };

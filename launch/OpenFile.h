@@ -8,9 +8,8 @@
 
 // An existing file or folder, opened for access without keeping others from it; empty when it
 // cannot be opened.
-inline UniqueKernelHandle OpenExisting(const std::wstring& path, DWORD access, DWORD flags)
+inline UniqueFile OpenExisting(const std::wstring& path, DWORD access, DWORD flags)
 {
-    HANDLE opened = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, flags, nullptr);
-    return UniqueKernelHandle(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+    return UniqueFile(CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, flags, nullptr));
 }

@@ -27,7 +27,7 @@ std::wstring FullPathOf(const wchar_t* path)
 // the link stays; empty when the file cannot be opened or that path is too long for the writer.
 std::wstring FinalPathOf(const std::wstring& path)
 {
-    const UniqueKernelHandle file = OpenExisting(path, 0, FILE_FLAG_BACKUP_SEMANTICS);
+    const UniqueFile file = OpenExisting(path, 0, FILE_FLAG_BACKUP_SEMANTICS);
     wchar_t final[MAX_PATH + 8]; // room for the "\\?\UNC\" that the system puts first
     const DWORD length = file ? GetFinalPathNameByHandleW(file.get(), final, static_cast<DWORD>(std::size(final)),
                                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)
@@ -54,7 +54,7 @@ bool CanBeReplaced(const std::wstring& path)
 // The file's bytes; false when it cannot be read whole.
 bool ReadWhole(const std::wstring& path, std::string& bytes)
 {
-    const UniqueKernelHandle file = OpenExisting(path, GENERIC_READ, FILE_ATTRIBUTE_NORMAL);
+    const UniqueFile file = OpenExisting(path, GENERIC_READ, FILE_ATTRIBUTE_NORMAL);
     LARGE_INTEGER size{};
     if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF)
         return false;
@@ -115,8 +115,8 @@ ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wch
     }
     const std::wstring folder = file.substr(0, file.find_last_of(L'\\') + 1);
     const FolderLock lock(folder);
-    if (lock.Taken() != FolderLock::State::Held)
-        return lock.Taken() == FolderLock::State::Busy ? ProfileWrite::Busy : ProfileWrite::NoLock;
+    if (!lock.Held())
+        return lock.Busy() ? ProfileWrite::Busy : ProfileWrite::NoLock;
     // Under the lock the file is as another launcher left it: whole, and there if it was made meanwhile.
     const bool exists = GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (const auto refusal = exists ? Refusal(file) : std::nullopt)

@@ -18,7 +18,7 @@ constexpr DWORD kKeptAttributes =
 // Failing, the copy stays as it is, as the replace ignores such errors on shares that refuse them.
 void KeepOwnPermissions(const std::wstring& file, const std::wstring& copy)
 {
-    const UniqueKernelHandle from = OpenExisting(file, READ_CONTROL, 0);
+    const UniqueFile from = OpenExisting(file, READ_CONTROL, 0);
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     PACL permissions = nullptr;
     if (!from || GetSecurityInfo(from.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &permissions,
@@ -29,7 +29,7 @@ void KeepOwnPermissions(const std::wstring& file, const std::wstring& copy)
     DWORD revision = 0;
     if (!GetSecurityDescriptorControl(descriptor, &control, &revision) || !(control & SE_DACL_PROTECTED))
         return;
-    if (const UniqueKernelHandle to = OpenExisting(copy, WRITE_DAC, 0))
+    if (const UniqueFile to = OpenExisting(copy, WRITE_DAC, 0))
         SetSecurityInfo(to.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
                         nullptr, nullptr, permissions, nullptr);
 }
@@ -60,7 +60,7 @@ bool ReplacementCopy::Seal()
     const bool replacing = replacing_ && GetFileAttributesExW(file_.c_str(), GetFileExInfoStandard, &kept);
     if (replacing)
         KeepOwnPermissions(file_, path_);
-    const UniqueKernelHandle copy = OpenExisting(path_, GENERIC_WRITE, 0);
+    const UniqueFile copy = OpenExisting(path_, GENERIC_WRITE, 0);
     if (!copy)
         return false;
     if (replacing) {
@@ -88,7 +88,7 @@ bool ReplacementCopy::PutInPlace()
         return false;
     path_.clear();
     // Windows writes the rename through as asked; Wine puts it on disk when its folder is flushed.
-    if (const UniqueKernelHandle folder = OpenExisting(folder_, GENERIC_WRITE, FILE_FLAG_BACKUP_SEMANTICS))
+    if (const UniqueFile folder = OpenExisting(folder_, GENERIC_WRITE, FILE_FLAG_BACKUP_SEMANTICS))
         FlushFileBuffers(folder.get());
     return true;
 }

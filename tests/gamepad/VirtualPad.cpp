@@ -39,9 +39,9 @@ void RunInstaller(const std::filesystem::path& folder, const std::wstring& argum
 }
 
 // The virtual pads that the system lists, each by its device path, opened for feeding.
-std::vector<std::pair<std::wstring, UniqueKernelHandle>> OpenPads()
+std::vector<std::pair<std::wstring, UniqueFile>> OpenPads()
 {
-    std::vector<std::pair<std::wstring, UniqueKernelHandle>> pads;
+    std::vector<std::pair<std::wstring, UniqueFile>> pads;
     GUID hid;
     HidD_GetHidGuid(&hid);
     HDEVINFO listed = SetupDiGetClassDevsW(&hid, nullptr, nullptr, DIGCF_DEVICEINTERFACE | DIGCF_PRESENT);
@@ -57,12 +57,10 @@ std::vector<std::pair<std::wstring, UniqueKernelHandle>> OpenPads()
         detail->cbSize = sizeof(*detail);
         if (!SetupDiGetDeviceInterfaceDetailW(set, &device, detail, sizeof(buffer), nullptr, nullptr))
             continue;
-        UniqueKernelHandle opened(CreateFileW(detail->DevicePath, GENERIC_READ | GENERIC_WRITE,
+        UniqueFile opened(CreateFileW(detail->DevicePath, GENERIC_READ | GENERIC_WRITE,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (opened.get() == INVALID_HANDLE_VALUE) {
-            opened.release();
+        if (!opened)
             continue;
-        }
         HIDD_ATTRIBUTES attributes{};
         attributes.Size = sizeof(attributes);
         if (HidD_GetAttributes(opened.get(), &attributes) && attributes.VendorID == kVendor &&

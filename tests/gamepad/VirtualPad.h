@@ -38,5 +38,5 @@ public:
 
 private:
     std::filesystem::path folder_;
-    std::vector<std::pair<std::wstring, UniqueKernelHandle>> pads_; // by device path
+    std::vector<std::pair<std::wstring, UniqueFile>> pads_; // by device path
 };

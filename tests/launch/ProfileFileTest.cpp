@@ -33,11 +33,10 @@ std::vector<std::string> FileNames(const fs::path& folder)
 }
 
 // Opens the folder's lock as a launcher that is writing holds it.
-UniqueKernelHandle HoldLock(const fs::path& folder)
+UniqueFile HoldLock(const fs::path& folder)
 {
-    return UniqueKernelHandle(CreateFileW((folder / "KorvaneLauncher.lock").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
-                                          nullptr));
+    return UniqueFile(CreateFileW((folder / "KorvaneLauncher.lock").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
 }
 
 struct Case {
@@ -94,7 +93,7 @@ TEST(WriteProfile, LeavesTheFileToTheLauncherThatHoldsTheLock)
     const fs::path file = folder.Path() / "Engine.ini";
     WriteFileBytes(file, kOld);
     {
-        const UniqueKernelHandle held = HoldLock(folder.Path());
+        const UniqueFile held = HoldLock(folder.Path());
         ASSERT_TRUE(held);
         EXPECT_EQ(WriteProfile(file.c_str(), L"Engine.Engine", L"Language", L"deu"), ProfileWrite::Busy);
     }
@@ -108,7 +107,7 @@ TEST(WriteProfile, LeavesTheFileToTheLauncherThatHoldsTheLock)
 // another program keeps open meanwhile.
 struct LaidOut {
     fs::path file;
-    UniqueKernelHandle held;
+    UniqueFile held;
 };
 
 struct Refused {

@@ -89,9 +89,9 @@ TEST_F(EngineFileSafetyTest, AFileHeldOpenAgainstReplacingStaysWhole)
     const std::string before = "[Engine.Engine]\r\nLanguage=int\r\n";
     WriteFileBytes(file, before);
     {
-        const UniqueKernelHandle held(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        const UniqueFile held(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(held);
         EXPECT_EQ(LaunchWith(1), 0u);
     }
     EXPECT_EQ(ReadFileBytes(file), before);

@@ -4,9 +4,22 @@
 
 #include <utility>
 
-// Owns one Win32 handle and gives it back to the system with Close when it goes.
-// Move-only, so a handle has exactly one owner on every path, the exceptional one included.
-template <typename Handle, auto Close, Handle Invalid = Handle{}>
+template <typename Handle>
+constexpr Handle NullHandle() noexcept
+{
+    return Handle{};
+}
+
+// CreateFileW's "no handle", which is not null.
+inline HANDLE InvalidFileHandle() noexcept
+{
+    return INVALID_HANDLE_VALUE;
+}
+
+// Owns one Win32 handle and gives it back to the system with Closer when it goes; NoHandle() is the
+// value that the system gives for no handle. Move-only, so a handle has exactly one owner on
+// every path, the exceptional one included.
+template <typename Handle, auto Closer, auto NoHandle = &NullHandle<Handle>>
 class UniqueHandle {
 public:
     UniqueHandle() noexcept = default;
@@ -22,22 +35,24 @@ public:
     ~UniqueHandle() { reset(); }
 
     Handle get() const noexcept { return handle_; }
-    explicit operator bool() const noexcept { return handle_ != Invalid; }
+    explicit operator bool() const noexcept { return handle_ != NoHandle(); }
 
-    Handle release() noexcept { return std::exchange(handle_, Invalid); }
-    void reset(Handle handle = Invalid) noexcept
+    Handle release() noexcept { return std::exchange(handle_, NoHandle()); }
+    void reset(Handle handle = NoHandle()) noexcept
     {
-        if (handle_ != Invalid)
-            Close(handle_);
+        if (handle_ != NoHandle())
+            Closer(handle_);
         handle_ = handle;
     }
 
 private:
-    Handle handle_ = Invalid;
+    Handle handle_ = NoHandle();
 };
 
 using UniqueHkey = UniqueHandle<HKEY, &RegCloseKey>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
+// What CreateFileW opens.
+using UniqueFile = UniqueHandle<HANDLE, &CloseHandle, &InvalidFileHandle>;
 using UniqueModule = UniqueHandle<HMODULE, &FreeLibrary>;
 // Memory that a system call allocated with LocalAlloc for its caller.
 using UniqueLocalMemory = UniqueHandle<HLOCAL, &LocalFree>;
