@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <exception>
 #include <string>
 
@@ -22,9 +24,9 @@ private:
 // is of a type that was not asked for.
 class ERegistryException : public Exception {
 public:
-    ERegistryException(std::wstring message, long status) : Exception(std::move(message)), status_(status) {}
-    long Status() const noexcept { return status_; }
+    ERegistryException(std::wstring message, LONG status) : Exception(std::move(message)), status_(status) {}
+    LONG Status() const noexcept { return status_; }
 
 private:
-    long status_;
+    LONG status_;
 };
