@@ -1,5 +1,6 @@
 #include "launch/LaunchSequence.h"
 
+#include "DebugLine.h"
 #include "GameProcess.h"
 #include "ShellFolder.h"
 #include "launch/ProfileFile.h"
@@ -24,14 +25,23 @@ constexpr wchar_t kGameExecutable[] = L"KorvaneRuvel.exe";
 void LaunchGame(const std::wstring& code)
 {
     WriteRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName, RegistryDataKind::String, code);
+    DebugLine(L"HKEY_CURRENT_USER%ls %ls=%ls: stored", kLanguageKeyPath, kLanguageValueName, code.c_str());
 
     // Without a Documents folder there is no per-user file to write: the tail alone would name a
     // file at the root of the current drive that belongs to nobody.
     const std::wstring documents = GetShellFolderPath(CSIDL_PERSONAL);
     if (!documents.empty())
         WriteProfileValue((documents + kUserEngineFileTail).c_str(), kEngineSection, kLanguageKey, code.c_str());
+    else
+        DebugLine(L"the per-user engine file: not written: there is no Documents folder");
     WriteProfileValue(kInstallationEngineFile, kEngineSection, kLanguageKey, code.c_str());
 
-    if (const DWORD reason = StartGameProcess(kGameExecutable); reason != ERROR_SUCCESS)
-        throw Exception(FailureText(std::wstring(L"Could not start ") + kGameExecutable, reason, kGameExecutable));
+    const DWORD reason = StartGameProcess(kGameExecutable);
+    if (reason == ERROR_SUCCESS) {
+        DebugLine(L"%ls: started", kGameExecutable);
+        return;
+    }
+    const std::wstring failure = FailureText(std::wstring(L"Could not start ") + kGameExecutable, reason, kGameExecutable);
+    DebugLine(L"%ls", failure.c_str());
+    throw Exception(failure);
 }

@@ -1,5 +1,6 @@
 #include "launch/ProfileFile.h"
 
+#include "DebugLine.h"
 #include "FolderLock.h"
 #include "OpenFile.h"
 #include "ReplacementCopy.h"
@@ -90,6 +91,29 @@ std::optional<ProfileWrite> Refusal(const std::wstring& file)
     return std::nullopt;
 }
 
+// The outcome in words, as the debug output gives it.
+const wchar_t* ProfileWriteText(ProfileWrite outcome) noexcept
+{
+    switch (outcome) {
+    case ProfileWrite::Written: return L"written";
+    case ProfileWrite::PathTooLong: return L"its path is too long";
+    case ProfileWrite::NotLookedAt: return L"it cannot be looked at";
+    case ProfileWrite::LinkNotFollowed: return L"the link's file cannot be opened";
+    case ProfileWrite::ReadOnlyOrFolder: return L"it is read-only or a folder";
+    case ProfileWrite::NoLock: return L"its folder takes no file";
+    case ProfileWrite::Busy: return L"another launcher held its folder";
+    case ProfileWrite::HeldOpen: return L"another program holds it open";
+    case ProfileWrite::NotReadWhole: return L"it cannot be read";
+    case ProfileWrite::NotText: return L"it is not text that the writer reads";
+    case ProfileWrite::NoCopy: return L"no copy could be made beside it";
+    case ProfileWrite::NoRoom: return L"its disk is full";
+    case ProfileWrite::CopyNotWritten: return L"its copy was refused";
+    case ProfileWrite::NotOnDisk: return L"its copy did not reach the disk";
+    case ProfileWrite::NotReplaced: return L"its copy could not replace it";
+    }
+    return L"unknown";
+}
+
 } // namespace
 
 ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
@@ -137,5 +161,9 @@ ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wch
 
 int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
-    return WriteProfile(path, section, key, value) == ProfileWrite::Written;
+    const ProfileWrite outcome = WriteProfile(path, section, key, value);
+    const std::wstring full = FullPathOf(path);
+    DebugLine(L"%ls [%ls] %ls=%ls: %ls%ls", full.empty() ? path : full.c_str(), section, key, value,
+              outcome == ProfileWrite::Written ? L"" : L"not written: ", ProfileWriteText(outcome));
+    return outcome == ProfileWrite::Written;
 }

@@ -10,7 +10,7 @@
 std::wstring GetShellFolderPath(int folderId)
 {
     using SHGetFolderPathFunction = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
-    const UniqueModule shell(LoadLibraryW(L"shell32.dll"));
+    const UniqueModule shell(LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     const auto getFolderPath = shell ? reinterpret_cast<SHGetFolderPathFunction>(
                                            reinterpret_cast<void*>(GetProcAddress(shell.get(), "SHGetFolderPathW")))
                                      : nullptr;

@@ -23,6 +23,45 @@ TEST_F(LaunchTest, GermanIsStoredWrittenToBothFilesAndTheGameStartsOnce)
     EXPECT_EQ(ComboBoxExSelection(list), 1);
 }
 
+// The player is not told of an engine file that was not written: a maintainer reads each step of
+// the launch, with what came of it, in the launcher's debug output.
+TEST_F(LaunchTest, TheDebugOutputNamesWhatEachStepTouchedAndWhatCameOfIt)
+{
+    struct Case {
+        const char* name;
+        bool userFileIsAFolder;
+        const wchar_t* userFileOutcome;
+    };
+    for (const Case& c : {Case{"both files written", false, L"written"},
+                          Case{"the per-user file a folder", true, L"not written: it is read-only or a folder"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(UserEngineFile());
+        if (c.userFileIsAFolder)
+            std::filesystem::create_directory(UserEngineFile());
+        std::vector<std::wstring> lines;
+        {
+            LauncherProcess launcher(Binaries() / "KorvaneLauncher.exe", Binaries(), KillPoint{});
+            HWND window = launcher.MainWindow();
+            ASSERT_TRUE(window);
+            Select(window, 1);
+            PressLaunch(window);
+            EXPECT_EQ(launcher.WaitForExit(), 0u);
+            for (const std::wstring& text : launcher.DebugOutput())
+                if (text.starts_with(L"KorvaneLauncher: "))
+                    lines.push_back(text);
+        }
+        const std::vector<std::wstring> expected{
+            L"KorvaneLauncher: HKEY_CURRENT_USER\\Software\\Korvane LangCurrent=deu: stored\n",
+            L"KorvaneLauncher: " + UserEngineFile().wstring() + L" [Engine.Engine] Language=deu: " + c.userFileOutcome +
+                L"\n",
+            L"KorvaneLauncher: " + InstallationEngineFile().wstring() + L" [Engine.Engine] Language=deu: written\n",
+            L"KorvaneLauncher: KorvaneRuvel.exe: started\n",
+        };
+        EXPECT_EQ(lines, expected);
+        std::filesystem::remove_all(UserEngineFile());
+    }
+}
+
 TEST_F(LaunchTest, EnterRightAfterStartLaunchesTheLanguageShown)
 {
     SettingsKey().SetString(L"LangCurrent", L"ita");

@@ -2,6 +2,7 @@
 
 #include "win32/UniqueHandle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -45,10 +46,28 @@ void StepOverBreakpoint(DWORD threadId, BYTE* address)
     SetThreadContext(thread.get(), &context);
 }
 
-// The debug loop: ends the launcher as it enters the function for the nth time.
-bool DebugUntilKilled(HANDLE process, KillPoint at)
+// What OutputDebugString handed the debugger, read from the debuggee.
+std::wstring DebugText(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& output)
 {
-    BYTE* const target = FunctionAddress(at.function);
+    const std::size_t length = output.nDebugStringLength;
+    if (output.fUnicode) {
+        std::wstring text(length, L'\0');
+        ReadProcessMemory(process, output.lpDebugStringData, text.data(), length * sizeof(wchar_t), nullptr);
+        return text.substr(0, text.find(L'\0'));
+    }
+    std::string narrow(length, '\0');
+    ReadProcessMemory(process, output.lpDebugStringData, narrow.data(), length, nullptr);
+    narrow.resize(std::min(narrow.find('\0'), length));
+    std::wstring text(narrow.size(), L'\0');
+    text.resize(MultiByteToWideChar(CP_ACP, 0, narrow.data(), static_cast<int>(narrow.size()), text.data(),
+                                    static_cast<int>(text.size())));
+    return text;
+}
+
+// The debug loop: ends the launcher as it enters the function for the nth time.
+bool DebugUntilKilled(HANDLE process, KillPoint at, const std::function<void(std::wstring text)>& heard)
+{
+    BYTE* const target = at.function ? FunctionAddress(at.function) : nullptr;
     BYTE original = 0;
     bool armed = false;
     bool stepping = false;
@@ -68,7 +87,9 @@ bool DebugUntilKilled(HANDLE process, KillPoint at)
             break;
         case EXCEPTION_DEBUG_EVENT: {
             const EXCEPTION_RECORD& exception = event.u.Exception.ExceptionRecord;
-            if (exception.ExceptionCode == EXCEPTION_BREAKPOINT && !armed) {
+            if (exception.ExceptionCode == EXCEPTION_BREAKPOINT && !armed && !target) {
+                armed = true;
+            } else if (exception.ExceptionCode == EXCEPTION_BREAKPOINT && !armed) {
                 // The loader's own breakpoint: the program's DLLs are in place.
                 BYTE here[16], there[16];
                 ReadProcessMemory(process, target, there, sizeof(there), nullptr);
@@ -95,6 +116,10 @@ bool DebugUntilKilled(HANDLE process, KillPoint at)
             }
             break;
         }
+        case OUTPUT_DEBUG_STRING_EVENT:
+            if (heard)
+                heard(DebugText(process, event.u.DebugString));
+            break;
         case EXIT_PROCESS_DEBUG_EVENT:
             ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
             return killed;
@@ -108,7 +133,8 @@ bool DebugUntilKilled(HANDLE process, KillPoint at)
 } // namespace
 
 bool RunUntilKilled(const std::filesystem::path& program, const std::filesystem::path& workingFolder, KillPoint at,
-                    const std::function<void(HANDLE process, DWORD id)>& started)
+                    const std::function<void(HANDLE process, DWORD id)>& started,
+                    const std::function<void(std::wstring text)>& heard)
 {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -121,7 +147,7 @@ bool RunUntilKilled(const std::filesystem::path& program, const std::filesystem:
     started(created.hProcess, created.dwProcessId);
 
     try {
-        return DebugUntilKilled(process.get(), at);
+        return DebugUntilKilled(process.get(), at, heard);
     } catch (...) {
         TerminateProcess(process.get(), kKilledExitCode);
         DebugActiveProcessStop(created.dwProcessId);

@@ -4,16 +4,18 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 // Where a launcher is ended from outside, as the system ends a process that is killed: as it
-// enters the nth call of one of kernel32's functions.
+// enters the nth call of one of kernel32's functions. No function: it runs to its end.
 struct KillPoint {
     const char* function;
     int call;
 };
 
 // Starts the program as the debuggee of the calling thread, tells started its process and id, and
-// runs its debug loop until it has ended, ending it at the kill point. Gives true when it was
-// ended there.
+// runs its debug loop until it has ended, ending it at the kill point and handing each text of
+// its debug output to heard. Gives true when it was ended there.
 bool RunUntilKilled(const std::filesystem::path& program, const std::filesystem::path& workingFolder, KillPoint at,
-                    const std::function<void(HANDLE process, DWORD id)>& started);
+                    const std::function<void(HANDLE process, DWORD id)>& started,
+                    const std::function<void(std::wstring text)>& heard);

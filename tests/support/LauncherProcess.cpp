@@ -33,7 +33,7 @@ LauncherProcess::LauncherProcess(const std::filesystem::path& program, const std
                 process_.reset(own);
                 processId_ = id;
                 signalled = SetEvent(event);
-            });
+            }, [this](std::wstring text) { debugOutput_.push_back(std::move(text)); });
         } catch (const std::exception& failure) {
             debuggerFailure_ = failure.what();
         }
@@ -69,6 +69,12 @@ bool LauncherProcess::EndedAtKillPoint()
     if (!debuggerFailure_.empty())
         throw std::runtime_error(debuggerFailure_);
     return killed_;
+}
+
+std::vector<std::wstring> LauncherProcess::DebugOutput()
+{
+    EndedAtKillPoint();
+    return debugOutput_;
 }
 
 namespace {

@@ -15,7 +15,8 @@
 class LauncherProcess {
 public:
     LauncherProcess(const std::filesystem::path& program, const std::filesystem::path& workingFolder);
-    // The launcher run under a debugger of this process, which ends it at the kill point.
+    // The launcher run under a debugger of this process, which ends it at the kill point and
+    // keeps what it writes as debug output.
     LauncherProcess(const std::filesystem::path& program, const std::filesystem::path& workingFolder, KillPoint killAt);
     ~LauncherProcess(); // ends a launcher that a failed test left running
     LauncherProcess(const LauncherProcess&) = delete;
@@ -33,6 +34,8 @@ public:
     // Once the launcher has ended: whether it was ended at its kill point. Raises what kept the
     // debugger from running it.
     bool EndedAtKillPoint();
+    // Once a debugged launcher has ended: the texts of its debug output, in order.
+    std::vector<std::wstring> DebugOutput();
 
 private:
     UniqueKernelHandle process_;
@@ -40,6 +43,7 @@ private:
     std::thread debugger_;
     bool killed_ = false;
     std::string debuggerFailure_;
+    std::vector<std::wstring> debugOutput_; // the debugger's own until it is joined
 };
 
 struct ControlInfo {

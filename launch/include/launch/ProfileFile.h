@@ -2,18 +2,11 @@
 
 #include <windows.h>
 
-// Sets one key of one section of an INI file through the system's profile writer. The file is
-// replaced, or made, only by a complete copy that holds the new value and is on disk, in one
-// rename, so that it is whole whenever the process or the machine dies; it keeps its attributes
-// and its own permissions. Launchers rewrite the files of one folder one at a time. A link is
-// followed to the file it names, which is updated while the link stays. A file the writer would
-// misread, one held open against replacing, or a path too long for the writer, is not touched.
-// Gives non-zero when the value was written and zero when it was not; it raises nothing, so a
-// caller that goes on either way may drop the result.
+// Sets one key of one section of an INI file, as WriteProfile does, and leaves a debug line that
+// says what came of it. Gives non-zero when the value was written; raises nothing.
 int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value);
 
-// What became of a write to an INI file, step by step: the value written, or the step that left
-// the file alone and why. WriteProfileValue gives its caller only whether it was written.
+// What became of a write to an INI file: the value written, or why the file was left alone.
 enum class ProfileWrite {
     Written,
     PathTooLong,        // longer than the writer takes
@@ -32,4 +25,7 @@ enum class ProfileWrite {
     NotReplaced,        // the copy could not take the file's place: the file is as it was
 };
 
+// The file changes only in one rename of a complete copy that is on disk, so it is whole whenever
+// the process or the machine dies. A link is followed to its file; a file that the system's writer
+// would misread or could not replace is left alone.
 ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value);
