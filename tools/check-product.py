@@ -71,7 +71,7 @@ def linked_members(map_path):
 
 
 def loaded_dlls(f):
-    """The DLL names among the file's UTF-16 texts, which LoadLibraryW takes. The decoding runs
+    """The DLL names among the file's UTF-16 texts, which LoadLibraryExW takes. The decoding runs
     through the bytes before a text too, so a name may come with stray characters before it: it
     counts as the allowed name that it ends with."""
     names = re.findall(r"[A-Za-z0-9_.-]+\.dll", wide_texts(f.bytes), re.IGNORECASE)

@@ -14,7 +14,7 @@ namespace {
 HRESULT SystemTextToInteger(const std::wstring& text, LONG* result)
 {
     using VarI4FromStrFunction = HRESULT(WINAPI*)(const OLECHAR*, LCID, ULONG, LONG*);
-    UniqueModule oleaut(LoadLibraryW(L"oleaut32.dll"));
+    UniqueModule oleaut(LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     auto convert = oleaut ? reinterpret_cast<VarI4FromStrFunction>(
                                 reinterpret_cast<void*>(GetProcAddress(oleaut.get(), "VarI4FromStr")))
                           : nullptr;
