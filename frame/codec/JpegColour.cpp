@@ -1,6 +1,6 @@
 #include "JpegColour.h"
 
-#include "JpegProcessor.h"
+#include "JpegSse2.h"
 
 
 

@@ -26,7 +26,7 @@ namespace {
             rows.emplace(reader.Frame(), *bands);
         JpegScanDecoder decoder(data, reader.Frame(), *scan);
         if (scan->wholePicture) {
-            if (!decoder.DecodeToRows(rows ? &*rows : nullptr))
+            if (!decoder.DecodeTo(rows ? &*rows : nullptr))
                 break;
         } else {
             if (!coefficients)

@@ -136,19 +136,25 @@ JpegUpsampling JpegHeaderReader::UpsamplingOf(const JpegComponent& component) co
     return JpegUpsampling::Repeating;
 }
 
+JpegHeaderReader::TableHeader JpegHeaderReader::ReadTableHeader()
+{
+    const int info = Byte();
+    if ((info & 0x0F) > 3 || (info >> 4) > 1)
+        FailJpeg();
+    return {info >> 4, static_cast<std::size_t>(info & 0x0F)};
+}
+
 void JpegHeaderReader::ReadHuffmanTables(std::size_t end)
 {
     while (position_ < end) {
-        const int info = Byte();
-        if ((info & 0x0F) > 3 || (info >> 4) > 1)
-            FailJpeg();
+        const TableHeader header = ReadTableHeader();
         std::array<std::uint8_t, 16> counts{};
         std::size_t total = 0;
         for (std::uint8_t& count : counts)
             total += count = Byte();
         if (total > end - position_)
             FailJpeg();
-        auto& table = (info >> 4 ? acTables_ : dcTables_)[static_cast<std::size_t>(info & 0x0F)];
+        auto& table = (header.kind ? acTables_ : dcTables_)[header.id];
         if (!table)
             table = std::make_unique<JpegHuffmanTable>();
         table->Define(counts, data_.subspan(position_, total));
@@ -159,12 +165,10 @@ void JpegHeaderReader::ReadHuffmanTables(std::size_t end)
 void JpegHeaderReader::ReadQuantTables(std::size_t end)
 {
     while (position_ < end) {
-        const int info = Byte();
-        if ((info & 0x0F) > 3 || (info >> 4) > 1)
-            FailJpeg();
-        auto& table = frame_.quantTables[static_cast<std::size_t>(info & 0x0F)];
+        const TableHeader header = ReadTableHeader();
+        auto& table = frame_.quantTables[header.id];
         for (std::uint8_t natural : kZigZag)
-            table[natural] = static_cast<std::uint16_t>(info >> 4 ? Word() : Byte());
+            table[natural] = static_cast<std::uint16_t>(header.kind ? Word() : Byte());
     }
 }
 

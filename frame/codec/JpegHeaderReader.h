@@ -56,6 +56,13 @@ private:
     void ReadAdobe(std::size_t end);
     void ReadFrame(bool progressive);
     JpegUpsampling UpsamplingOf(const JpegComponent& component) const;
+    // A table's first byte: its number (0 to 3) and its kind, one of two (a Huffman table's
+    // class, AC or DC, or a quantisation table's precision, 16 or 8 bits).
+    struct TableHeader {
+        int kind;
+        std::size_t id;
+    };
+    TableHeader ReadTableHeader();
     void ReadHuffmanTables(std::size_t end);
     void ReadQuantTables(std::size_t end);
     JpegScan ReadScan();

@@ -1,6 +1,6 @@
 #include "JpegInverseDct.h"
 
-#include "JpegProcessor.h"
+#include "JpegSse2.h"
 
 #include <array>
 #include <cstring>

@@ -5,7 +5,7 @@
 // One block's samples from its quantized coefficients (both in natural order, row by row), by the
 // accurate integer inverse DCT of the reference decoder (libjpeg's "islow"), so that the picture
 // matches what other programs show to the level. Writes 8 rows of 8 samples, `stride` apart.
-// With SSE2 where the processor has it, the same to the bit for every picture an encoder makes.
+// With SSE2 where the processor has it, and the same to the bit without (the decoder_paths test).
 void InverseDct(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out, int stride);
 
 // The same, faster, for a block whose non-zero coefficients all lie in its top left 4 x 4.

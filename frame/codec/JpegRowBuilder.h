@@ -1,9 +1,10 @@
 #pragma once
 
+#include "JpegBlockSink.h"
 #include "JpegCoefficients.h"
 #include "JpegFrame.h"
 #include "JpegInverseDct.h"
-#include "codec/JpegDecoder.h"
+#include "codec/PixelBands.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -14,13 +15,13 @@
 // component's samples, which are held for one row of units (for three where the upsampling
 // blends rows with their neighbours), upsampled, turned into blue, green and red, and handed to
 // the bands a unit row at a time.
-class JpegRowBuilder {
+class JpegRowBuilder final : public JpegBlockSink {
 public:
     // Tells the bands the picture's size.
     JpegRowBuilder(const JpegFrame& frame, TPixelBands& bands);
 
-    // A block of unit row unitRow whose coefficients lie no further than zig-zag place `last`.
-    void Transform(int component, int blockRow, int blockColumn, int unitRow, const JpegBlock& coefficients, int last)
+    void Block(int component, int blockRow, int blockColumn, int unitRow, const JpegBlock& coefficients,
+               int last) override
     {
         Plane& plane = planes_[static_cast<std::size_t>(component)];
         const auto& quant = QuantTable(component);
@@ -32,8 +33,8 @@ public:
         else
             InverseDct(coefficients.data(), quant.data(), samples, plane.stride);
     }
-    // Every block of unit row unitRow is transformed. Gives whether the bands want more rows.
-    bool UnitRowDone(int unitRow);
+    // Gives whether the bands want more rows.
+    bool UnitRowDone(int unitRow) override;
     // The whole picture from the coefficients of its scans, as long as the bands want rows.
     void BuildFrom(const JpegCoefficients& coefficients);
 

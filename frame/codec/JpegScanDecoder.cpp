@@ -1,7 +1,6 @@
 #include "JpegScanDecoder.h"
 
 #include "JpegFailure.h"
-#include "JpegRowBuilder.h"
 
 #include <algorithm>
 
@@ -11,16 +10,16 @@ JpegScanDecoder::JpegScanDecoder(std::span<const std::uint8_t> data, const JpegF
     ResetAt(scan.data);
 }
 
-bool JpegScanDecoder::DecodeToRows(JpegRowBuilder* rows)
+bool JpegScanDecoder::DecodeTo(JpegBlockSink* sink)
 {
     for (int unitRow = 0; unitRow < frame_.unitsHigh; ++unitRow) {
-        DecodeUnitRow(unitRow, [this, rows, unitRow](JpegScanComponent& component, int row, int column) {
+        DecodeUnitRow(unitRow, [this, sink, unitRow](JpegScanComponent& component, int row, int column) {
             JpegBlock coefficients{};
             const int last = DecodeBlock(component, coefficients);
-            if (rows)
-                rows->Transform(component.index, row, column, unitRow, coefficients, last);
+            if (sink)
+                sink->Block(component.index, row, column, unitRow, coefficients, last);
         });
-        if (rows && !rows->UnitRowDone(unitRow))
+        if (sink && !sink->UnitRowDone(unitRow))
             return false;
     }
     return true;

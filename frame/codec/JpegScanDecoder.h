@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JpegBlockSink.h"
 #include "JpegCoefficients.h"
 #include "JpegEntropy.h"
 #include "JpegFailure.h"
@@ -10,17 +11,15 @@
 #include <optional>
 #include <span>
 
-class JpegRowBuilder;
-
 // Decodes one scan's entropy-coded data, block by block in the scan's order, with its restart
 // intervals and, in a progressive scan, its end-of-band runs.
 class JpegScanDecoder {
 public:
     JpegScanDecoder(std::span<const std::uint8_t> data, const JpegFrame& frame, JpegScan& scan);
 
-    // The picture's one scan: each block's coefficients go to rows as they are decoded, unit row
-    // by unit row (without rows, nothing is made of them). Gives false where rows wants no more.
-    bool DecodeToRows(JpegRowBuilder* rows);
+    // The picture's one scan: each block goes to the sink as it is decoded (without a sink,
+    // nothing is made of it). Gives false where the sink wants no more.
+    bool DecodeTo(JpegBlockSink* sink);
     // Any other scan: its bits of each block's coefficients, into those kept.
     void DecodeInto(JpegCoefficients& coefficients);
     // Where the bytes that the scan did not read start.

@@ -1,6 +1,6 @@
 #include "JpegUpsampling.h"
 
-#include "JpegProcessor.h"
+#include "JpegSse2.h"
 
 
 namespace {

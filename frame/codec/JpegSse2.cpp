@@ -1,4 +1,4 @@
-#include "JpegProcessor.h"
+#include "JpegSse2.h"
 
 #ifdef KORVANE_JPEG_SSE2
 #include <cpuid.h>
