@@ -4,9 +4,8 @@
 #   bench/run-decoder-benchmark.sh [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/../tools/bootstrap.sh"
-. "$here/../tools/presets.sh"
-korvane_build host DecoderBenchmark >/dev/null
+. "$here/../tools/host-session.sh"
+korvane_host_session DecoderBenchmark
 folder=$korvane_built/bench/decoder
 pictures=$folder/pictures
 mkdir -p "$pictures"

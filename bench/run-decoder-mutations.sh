@@ -4,9 +4,8 @@
 # Every variant must decode or be refused with the decoder's error; a sanitizer stops the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/../tools/bootstrap.sh"
-. "$here/../tools/presets.sh"
-korvane_build host sanitized_tests >/dev/null
+. "$here/../tools/host-session.sh"
+korvane_host_session sanitized_tests
 program=$korvane_built/tests/sanitized/sanitized_tests
 count=${1:-200000}
 folder=$(dirname "$program")/mutations
