@@ -1,28 +1,25 @@
 #include "Keyboard.h"
 
+#include "WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 bool BringToFront(HWND window, DWORD milliseconds)
 {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
     ULONGLONG nextRequest = 0;
-    for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-        if (GetForegroundWindow() == window)
-            return true;
-        const ULONGLONG now = GetTickCount64();
-        if (now > end)
+    return WaitUntil(
+        [&] {
+            if (GetForegroundWindow() == window)
+                return true;
+            if (const ULONGLONG now = GetTickCount64(); now >= nextRequest) {
+                SetForegroundWindow(window);
+                nextRequest = now + 1000;
+            }
             return false;
-        if (now >= nextRequest) {
-            SetForegroundWindow(window);
-            nextRequest = now + 1000;
-        }
-        Sleep(10);
-    }
+        },
+        milliseconds);
 }
 
 AnotherProgram::AnotherProgram()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KillPoint.h"
+#include "WaitUntil.h"
 
 #include "win32/UniqueHandle.h"
 
@@ -64,15 +65,3 @@ bool DismissErrorBox(HWND box);
 std::vector<std::wstring> ComboBoxExItems(HWND combo);
 int ComboBoxExSelection(HWND combo);
 
-// Waits until condition holds or the time is up; gives the last result.
-template <typename Condition>
-bool WaitUntil(Condition condition, DWORD milliseconds = 10000)
-{
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    while (!condition()) {
-        if (GetTickCount64() > end)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}

@@ -1,5 +1,6 @@
 #include "support/ScreenPixels.h"
 
+#include "support/WaitUntil.h"
 #include "win32/GdiGuards.h"
 
 std::vector<std::uint32_t> ScreenPixels(HWND window, const RECT& area)
@@ -27,11 +28,5 @@ std::vector<std::uint32_t> ScreenPixels(HWND window, const RECT& area)
 
 bool ScreenShows(HWND window, const RECT& area, const std::function<bool(const std::vector<std::uint32_t>&)>& shows)
 {
-    const ULONGLONG end = GetTickCount64() + 3000;
-    while (!shows(ScreenPixels(window, area))) {
-        if (GetTickCount64() > end)
-            return false;
-        Sleep(20);
-    }
-    return true;
+    return WaitUntil([&] { return shows(ScreenPixels(window, area)); }, 3000);
 }
