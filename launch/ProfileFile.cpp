@@ -29,13 +29,13 @@ std::wstring FullPathOf(const wchar_t* path)
 std::wstring FinalPathOf(const std::wstring& path)
 {
     const UniqueFile file = OpenExisting(path, 0, FILE_FLAG_BACKUP_SEMANTICS);
-    wchar_t final[MAX_PATH + 8]; // room for the "\\?\UNC\" that the system puts first
-    const DWORD length = file ? GetFinalPathNameByHandleW(file.get(), final, static_cast<DWORD>(std::size(final)),
+    wchar_t target[MAX_PATH + 8]; // room for the "\\?\UNC\" that the system puts first
+    const DWORD length = file ? GetFinalPathNameByHandleW(file.get(), target, static_cast<DWORD>(std::size(target)),
                                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)
                               : 0;
-    if (length == 0 || length >= std::size(final))
+    if (length == 0 || length >= std::size(target))
         return {};
-    std::wstring_view name(final, length);
+    std::wstring_view name(target, length);
     std::wstring resolved;
     if (name.starts_with(L"\\\\?\\UNC\\"))
         resolved = L"\\" + std::wstring(name.substr(7));

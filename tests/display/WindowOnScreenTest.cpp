@@ -89,7 +89,7 @@ std::vector<RECT> MonitorRects()
     return monitors;
 }
 
-using WindowOnScreen = LauncherTest;
+using WindowOnScreen = InstallationTest;
 
 // Every pixel of the window on a monitor; and where the centred place on the whole desktop
 // already is, the window exactly there.

@@ -15,8 +15,9 @@ struct Case {
 // The launcher in a test installation, with the virtual pad plugged in.
 class PadTest : public LaunchTest, public testing::WithParamInterface<Case> {
 public:
-    using LauncherTest::Binaries;
-    using LauncherTest::InstallGame;
+    using InstallationTest::Binaries;
+    using InstallationTest::InstallGame;
+    using LaunchTest::ExpectLaunched;
 
     // The launcher started with the language stored, its window in front.
     Shown StartInFront(const wchar_t* stored)
@@ -38,16 +39,6 @@ public:
     static bool ReachesSelection(HWND list, int position)
     {
         return WaitUntil([&] { return ComboBoxExSelection(list) == position; });
-    }
-
-    // The launcher ended with the language stored, written to both engine files, the game started once.
-    void ExpectLaunched(LauncherProcess& launcher, const wchar_t* language)
-    {
-        EXPECT_EQ(launcher.WaitForExit(), 0u);
-        EXPECT_EQ(StoredLanguage(), RegistryString(language));
-        EXPECT_EQ(EngineLanguage(UserEngineFile()), language);
-        EXPECT_EQ(EngineLanguage(InstallationEngineFile()), language);
-        EXPECT_EQ(GameStarts().size(), 1u);
     }
 
     VirtualPad pad;

@@ -81,8 +81,8 @@ TEST_F(EngineFileSafetyTest, AHiddenOrSystemFileKeepsItsAttributes)
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-// The game or a tool holds the file open without letting it be replaced: neither the system's
-// replace nor the move can put the copy in its place, and the file stays as it was, alone.
+// The game or a tool holds the file open without letting it be replaced: the move cannot put the
+// copy in its place, and the file stays as it was, alone.
 TEST_F(EngineFileSafetyTest, AFileHeldOpenAgainstReplacingStaysWhole)
 {
     const auto file = InstallationEngineFile();
@@ -90,7 +90,7 @@ TEST_F(EngineFileSafetyTest, AFileHeldOpenAgainstReplacingStaysWhole)
     WriteFileBytes(file, before);
     {
         const UniqueFile held(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(held);
         EXPECT_EQ(LaunchWith(1), 0u);
     }

@@ -90,9 +90,7 @@ TEST_F(LaunchTest, EnterInTheListDoesNotLaunch)
 TEST_F(LaunchTest, NoSelectionLaunchesEnglish)
 {
     EXPECT_EQ(LaunchWith(-1), 0u);
-    EXPECT_EQ(StoredLanguage(), RegistryString(L"int"));
-    EXPECT_EQ(EngineLanguage(UserEngineFile()), L"int");
-    EXPECT_EQ(EngineLanguage(InstallationEngineFile()), L"int");
+    ExpectLaunched(L"int");
 }
 
 TEST_F(LaunchTest, AnIntegerValueBecomesAString)

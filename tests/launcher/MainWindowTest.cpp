@@ -12,7 +12,7 @@
 
 namespace {
 
-using MainWindowTest = LauncherTest;
+using MainWindowTest = InstallationTest;
 
 // Left, top, width and height, as the layout gives them.
 std::array<LONG, 4> Place(const RECT& bounds)
@@ -215,7 +215,7 @@ const ClosingPath kClosingPaths[] = {
     {"AltF4", [](HWND window) { PressKeys(window, {VK_MENU, VK_F4}); }},
 };
 
-class ClosingTest : public LauncherTest, public testing::WithParamInterface<ClosingPath> {};
+class ClosingTest : public InstallationTest, public testing::WithParamInterface<ClosingPath> {};
 
 TEST_P(ClosingTest, EndsTheLauncherWithExitCodeZeroWithoutAsking)
 {

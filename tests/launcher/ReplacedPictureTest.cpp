@@ -21,7 +21,7 @@ std::string PictureFile(const std::string& name)
     return ReadFileBytes(Programs().pictures / name);
 }
 
-class ReplacedPictureTest : public LauncherTest, public testing::WithParamInterface<const char*> {};
+class ReplacedPictureTest : public InstallationTest, public testing::WithParamInterface<const char*> {};
 
 // A maintainer's tools save the window's picture as 4:2:0, as progressive and so on: the window
 // shows each as libjpeg decodes it. The outer columns lie outside the window.
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReplacedPictureTest,
                              return name;
                          });
 
-using ReplacedPictureWindowTest = LauncherTest;
+using ReplacedPictureWindowTest = InstallationTest;
 
 // A picture of another size fills the control, drawn larger: each quarter of the picture, one
 // colour, covers that quarter of the control.

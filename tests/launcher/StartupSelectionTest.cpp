@@ -40,7 +40,7 @@ const StoredState kStates[] = {
      2, RegistryString(L"fra")},
 };
 
-class StartupSelectionTest : public LauncherTest, public testing::WithParamInterface<StoredState> {};
+class StartupSelectionTest : public InstallationTest, public testing::WithParamInterface<StoredState> {};
 
 TEST_P(StartupSelectionTest, ShowsTheStoredLanguage)
 {

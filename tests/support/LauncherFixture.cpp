@@ -96,7 +96,7 @@ bool AGameRuns()
 
 } // namespace
 
-LauncherTest::LauncherTest()
+InstallationTest::InstallationTest()
 {
     SetSettingsAside();
     std::filesystem::create_directories(Binaries());
@@ -104,32 +104,32 @@ LauncherTest::LauncherTest()
     std::filesystem::copy_file(Programs().launcher, Binaries() / "KorvaneLauncher.exe");
 }
 
-LauncherTest::~LauncherTest()
+InstallationTest::~InstallationTest()
 {
     launcher_.reset();
     key_.reset();
     PutBackSettings();
 }
 
-std::filesystem::path LauncherTest::InstallationEngineFile() const
+std::filesystem::path InstallationTest::InstallationEngineFile() const
 {
     return folder_.Path() / "KorvaneRuvelGame" / "config" / "KorvaneRuvelEngine.ini";
 }
 
-ScratchKey& LauncherTest::SettingsKey()
+ScratchKey& InstallationTest::SettingsKey()
 {
     if (!key_)
         key_.emplace(kSettingsKey);
     return *key_;
 }
 
-LauncherProcess& LauncherTest::Start(const std::filesystem::path& workingFolder)
+LauncherProcess& InstallationTest::Start(const std::filesystem::path& workingFolder)
 {
     launcher_.reset();
     return launcher_.emplace(Binaries() / "KorvaneLauncher.exe", workingFolder);
 }
 
-LauncherTest::Shown LauncherTest::StartShown(const std::filesystem::path& workingFolder)
+InstallationTest::Shown InstallationTest::StartShown(const std::filesystem::path& workingFolder)
 {
     LauncherProcess& launcher = Start(workingFolder);
     HWND window = launcher.MainWindow();
@@ -138,12 +138,12 @@ LauncherTest::Shown LauncherTest::StartShown(const std::filesystem::path& workin
     return {launcher, window, List(window), LaunchButton(window)};
 }
 
-void LauncherTest::InstallGame(const std::filesystem::path& folder)
+void InstallationTest::InstallGame(const std::filesystem::path& folder)
 {
     std::filesystem::copy_file(Programs().game, folder / "KorvaneRuvel.exe");
 }
 
-std::vector<std::string> LauncherTest::GameStarts(const std::filesystem::path& folder)
+std::vector<std::string> InstallationTest::GameStarts(const std::filesystem::path& folder)
 {
     // A game that a launcher started before it ended has written its start once it has ended too.
     WaitUntil([] { return !AGameRuns(); });
@@ -176,6 +176,20 @@ DWORD LaunchTest::LaunchWith(int position)
     Select(window, position);
     PressLaunch(window);
     return launcher.WaitForExit();
+}
+
+void LaunchTest::ExpectLaunched(const wchar_t* language)
+{
+    EXPECT_EQ(StoredLanguage(), RegistryString(language));
+    EXPECT_EQ(EngineLanguage(UserEngineFile()), language);
+    EXPECT_EQ(EngineLanguage(InstallationEngineFile()), language);
+    EXPECT_EQ(GameStarts().size(), 1u);
+}
+
+void LaunchTest::ExpectLaunched(LauncherProcess& launcher, const wchar_t* language)
+{
+    EXPECT_EQ(launcher.WaitForExit(), 0u);
+    ExpectLaunched(language);
 }
 
 std::filesystem::path Documents()

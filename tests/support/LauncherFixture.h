@@ -16,10 +16,10 @@ inline constexpr wchar_t kSettingsKey[] = L"Software\\Korvane";
 // when asked, the recording stand-in game; KorvaneRuvelGame\config\ beside it. The launcher's
 // registry key is absent while the test runs; what it held before is put back afterwards, or at
 // the start of the next run when this one did not end.
-class LauncherTest : public testing::Test {
+class InstallationTest : public testing::Test {
 protected:
-    LauncherTest();
-    ~LauncherTest() override;
+    InstallationTest();
+    ~InstallationTest() override;
 
     std::filesystem::path Folder() const { return folder_.Path(); }
     std::filesystem::path Binaries() const { return Folder() / "Binaries"; }
@@ -55,9 +55,9 @@ private:
     std::optional<LauncherProcess> launcher_;
 };
 
-// LauncherTest with the stand-in game and an empty per-user Config folder; the user's own
+// InstallationTest with the stand-in game and an empty per-user Config folder; the user's own
 // "My Games" folder is set aside meanwhile, and put back like the settings.
-class LaunchTest : public LauncherTest {
+class LaunchTest : public InstallationTest {
 protected:
     LaunchTest();
     ~LaunchTest() override;
@@ -66,6 +66,11 @@ protected:
 
     // Starts the launcher, selects position and presses "Launch"; gives the exit code.
     DWORD LaunchWith(int position);
+
+    // The language stored, written to both engine files, and the game started once.
+    void ExpectLaunched(const wchar_t* language);
+    // The same, once the launcher has ended by itself with exit code 0.
+    void ExpectLaunched(LauncherProcess& launcher, const wchar_t* language);
 };
 
 std::filesystem::path Documents();
