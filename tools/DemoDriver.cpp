@@ -1,6 +1,8 @@
 // Plays the player's part in the demo when there is no one at a display:
-//   DemoDriver wait CLASS      waits until a window of that class is visible
-//   DemoDriver select N        selects list position N in the launcher's window
+//   DemoDriver wait CLASS      waits until a window of that class is visible and its program
+//                              waits for input, its paints done
+//   DemoDriver select N        selects list position N in the launcher's window, and waits
+//                              until the launcher has drawn it
 //   DemoDriver launch          presses "Launch"
 //   DemoDriver close CLASS     closes the window of that class
 #include <windows.h>
@@ -11,14 +13,26 @@
 
 namespace {
 
+// Until the window's program has handled what it was sent and waits for input: a program paints
+// before it waits.
+bool WaitUntilIdle(HWND window)
+{
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process)
+        return false;
+    const bool idle = WaitForInputIdle(process, 15000) == 0;
+    CloseHandle(process);
+    return idle;
+}
+
 HWND WaitForWindow(const wchar_t* windowClass)
 {
     for (int tries = 0; tries < 300; ++tries) {
         HWND window = FindWindowW(windowClass, nullptr);
-        if (window && IsWindowVisible(window)) {
-            Sleep(500); // let it finish painting
-            return window;
-        }
+        if (window && IsWindowVisible(window))
+            return WaitUntilIdle(window) ? window : nullptr;
         Sleep(50);
     }
     return nullptr;
@@ -43,7 +57,7 @@ int wmain(int argc, wchar_t** argv)
     if (command == L"select" && argc == 3) {
         SendMessageW(FindWindowExW(launcher, nullptr, L"ComboBoxEx32", nullptr), CB_SETCURSEL,
                      static_cast<WPARAM>(std::wcstol(argv[2], nullptr, 10)), 0);
-        return 0;
+        return WaitUntilIdle(launcher) ? 0 : 1;
     }
     if (command == L"launch")
         return PostMessageW(FindWindowExW(launcher, nullptr, L"Button", nullptr), BM_CLICK, 0, 0) ? 0 : 1;

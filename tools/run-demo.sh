@@ -34,7 +34,6 @@ else
     launcher_pid=$!
     korvane_wine "$driver" wait TMainForm
     korvane_wine "$driver" select 1
-    sleep 0.5
     "$here/screenshot.sh" "$demo/launcher.png" "Korvane : Launcher"
     korvane_wine "$driver" launch
     wait "$launcher_pid"

@@ -152,7 +152,8 @@ screenshot() { # NAME [layout]: the launcher of a fresh installation, shown whil
         xwininfo -root -tree | grep -qF '"Korvane : Launcher"' && break
         sleep 0.1
     done
-    sleep 1
+    # Shown on the X server; then painted, once the launcher waits for input.
+    wine "$folder/DemoDriver.exe" wait TMainForm
     if [ "${2:-}" = layout ]; then
         layout "$shots/$1.png"
     else
