@@ -19,7 +19,7 @@ bool WaitUntilIdle(HWND window)
 {
     DWORD id = 0;
     GetWindowThreadProcessId(window, &id);
-    const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, id);
     if (!process)
         return false;
     const bool idle = WaitForInputIdle(process, 15000) == 0;
