@@ -3,12 +3,9 @@
 #include <exception>
 #include <new>
 
-// The run time's own versions of these build the standard error classes, whose message is a
-// reference-counted string of the old library interface: with them come that string's whole
-// instantiation, the random device that shares its file, and the ordinary string for that
-// device, 89 KB, a third of the program. Wine keeps a program's image whole in memory, so each
-// start pays for them. These throw the same texts with an error class of the program's own; the
-// launcher catches none of these by class, and the frame shows any std::exception by its text.
+// The run time's own throwers would bring in the old reference-counted string with all that its
+// file holds, which every start would load (the README's "The shipped file" says how much).
+// These throw the same texts as an error of the program's own, which the frame shows by its text.
 namespace {
 
 class LibraryLimitError : public std::exception {

@@ -1,9 +1,7 @@
 #include <cstdlib>
 
-// The run time's own handler for an exception that nothing catches writes the exception's
-// demangled type to the standard error stream, which a window program does not have, and so
-// brings the whole demangler and the C library's formatted printing into the program: a fifth
-// of its size. This one ends the program the same way, without that text.
+// The run time's own handler brings in the demangler to print to a standard error stream that a
+// window program does not have; this one ends the program the same way without it.
 namespace __gnu_cxx {
 void __verbose_terminate_handler()
 {

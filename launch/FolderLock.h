@@ -4,11 +4,9 @@
 
 #include <string>
 
-// Only one launcher at a time rewrites the engine files of a folder, so that the copy it works on
-// can have a fixed name: two launchers never write one copy, and a copy that a launch which died
-// left behind is known to be the launcher's own. The lock is a hidden file beside the engine file
-// that its holder alone can open; the system removes it when the holder closes it or dies, and
-// where the whole machine died first, the next launch takes the file over.
+// One launcher at a time rewrites the engine files of a folder, so that the copy it works on can
+// have a fixed name that is known to be the launcher's own. The lock is a hidden file that its
+// holder alone opens and that the system removes when the holder closes it or dies.
 class FolderLock {
 public:
     // Waits a few seconds at most while another launcher holds the lock.

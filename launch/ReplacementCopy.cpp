@@ -11,11 +11,9 @@ namespace {
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// A copy has the permissions that its folder passes on, as the file has unless it was given
-// permissions of its own that inherit nothing (as "disable inheritance" does): those it keeps, as
-// the system's replace keeps them. Nothing is set otherwise: Wine makes the permissions of its
-// files from their Unix modes, and setting them maps them back coarser (0600 became 0775).
-// Failing, the copy stays as it is, as the replace ignores such errors on shares that refuse them.
+// A file keeps permissions of its own that inherit nothing, as the system's replace would keep
+// them; others are left to the folder, since Wine maps permissions that are set back coarser.
+// A share that refuses them leaves the copy as it is.
 void KeepOwnPermissions(const std::wstring& file, const std::wstring& copy)
 {
     const UniqueFile from = OpenExisting(file, READ_CONTROL, 0);

@@ -10,11 +10,9 @@
 namespace {
 
 // Each scan as its header says: the one scan of a whole sequential picture straight into the
-// rows, the scans of any other into the coefficients kept until the last. Without bands the
-// picture is read whole and nothing is made of it.
-// 32-bit Windows keeps the stack aligned to 4 bytes only, and Wine 10 calls window procedures
-// so, while the SSE2 paths keep 16-byte values on the stack: every decode enters here, which
-// aligns it, and which is never inlined, where the caller's unaligned stack would stay.
+// rows, the scans of any other into the coefficients kept until the last.
+// Wine 10 calls window procedures with a 4-byte-aligned stack and the SSE2 paths keep 16-byte
+// values on it: every decode enters here, which realigns it and so must never be inlined.
 [[gnu::noinline, gnu::force_align_arg_pointer]] TPictureSize Decode(std::span<const std::uint8_t> data,
                                                                     TPixelBands* bands)
 {

@@ -97,10 +97,8 @@ void IdctPass(const Wrapping* in, int stride, Wrapping out[8])
 }
 
 #ifdef KORVANE_JPEG_SSE2
-// The same passes on eight columns (then rows) at once in 16-bit lanes, each product of two
-// inputs and two constants formed by one multiply-add into 32 bits. The constants are the
-// differences of the plain path's, so that every sum is the plain path's to the bit while no
-// intermediate leaves its range, as it never does for an encoder's coefficients.
+// The same passes on eight columns (then rows) at once, each pair of products by one multiply-add
+// into 32 bits, with constants that make every sum the plain path's to the bit.
 // a * x + b * y for the lanes of x and y, in 32 bits: the low four lanes, then the high four.
 struct Wide {
     __m128i low, high;

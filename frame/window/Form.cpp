@@ -43,10 +43,8 @@ ScreenSize FrameSize()
     return {noClient.right - noClient.left, noClient.bottom - noClient.top};
 }
 
-// The frame that AdjustWindowRectEx reckons is not always the frame that the window gets: for a
-// program that the system scales up from 96 DPI, Wine 10 reckons it with the screen's own
-// metrics. So the outer size is corrected by what the client area came out as, and the window
-// stands where a window of that size is first shown.
+// For a program that the system scales up, Wine 10 reckons the frame with the screen's own
+// metrics, so the outer size is corrected by the client area that the window really got.
 void FitClientArea(HWND window, SIZE client, const FormScale& scale, std::span<const Monitor> monitors)
 {
     RECT inner{};

@@ -15,11 +15,9 @@
 #include <optional>
 #include <vector>
 
-// The game pads and joysticks that reach a window through raw input: the system sends their
-// reports to the window while it, or a window of its thread, is in front, and tells it when a
-// pad comes or goes. Nothing is asked of a pad in between, so the window costs nothing while no
-// pad is touched. Each pad's report layout is read from the system on its first report, with
-// the HID parser of the system's hid.dll, loaded then.
+// The game pads and joysticks that reach a window through raw input, which the system sends only
+// while the window's program is in front, so nothing is asked of a pad in between. Each pad's
+// report layout is read on its first report, with the HID parser of hid.dll, loaded then.
 class TGamePads {
 public:
     explicit TGamePads(HWND window);

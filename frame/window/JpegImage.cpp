@@ -53,11 +53,8 @@ UniqueBitmap DecodePicture(std::span<const std::uint8_t> jpeg)
     return bitmap;
 }
 
-// Each band goes to the screen as soon as it is decoded, and only where the paint needs it:
-// Wine converts what it copies to the screen's format in a buffer as large as the copy
-// (measured), so neither the picture's pixels nor their conversion are ever held whole (a
-// progressive picture's coefficients are, while it is decoded: under 1 ms a paint on this
-// picture, against the half megabyte that keeping them would hold, as bench/ measures).
+// Each band goes to the screen as soon as it is decoded, and only where the paint needs it, so
+// that neither the pixels nor Wine's conversion of a copy to the screen's format are held whole.
 class ToScreen final : public TPixelBands {
 public:
     ToScreen(HDC dc, const RECT& area) : dc_(dc), area_(area) {}
