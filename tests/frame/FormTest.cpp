@@ -52,7 +52,7 @@ protected:
     {
         application_.SetTitle(L"Frame test");
         form_.Show();
-        EXPECT_TRUE(WaitUntil([&] { return GetActiveWindow() == form_.Handle(); })) << "the form did not come to the front";
+        EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == form_.Handle(); })) << "the form did not come to the front";
     }
 
     TApplication application_;
@@ -92,7 +92,7 @@ TEST_F(FormTest, AnErrorBoxBelongsToTheMainFormWhileAnotherWindowOfTheThreadIsAc
 {
     const UniqueWindow other = OtherWindow();
     SetActiveWindow(other.get());
-    ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == other.get(); }));
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other.get(); }));
 
     g_boxOwner = nullptr;
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookForBox);
@@ -109,7 +109,7 @@ TEST_F(FormTest, TheFocusGivenToTheFormGoesToTheControlThatHadIt)
 {
     for (HWND control : {form_.List(), form_.Button()}) {
         SetFocus(control);
-        ASSERT_TRUE(WaitUntil([&] { return FocusIn(control); }));
+        ASSERT_TRUE(PumpUntil([&] { return FocusIn(control); }));
         SetFocus(form_.Handle());
         EXPECT_TRUE(FocusIn(control)) << (control == form_.List() ? "list" : "button");
     }
@@ -121,16 +121,16 @@ TEST_F(FormTest, LeavingTheWindowNotesTheControlThatHasTheFocus)
 {
     SetActiveWindow(form_.Handle());
     SetFocus(form_.List());
-    ASSERT_TRUE(WaitUntil([&] { return FocusIn(form_.List()); }));
+    ASSERT_TRUE(PumpUntil([&] { return FocusIn(form_.List()); }));
     SendMessageW(form_.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form_.Button()), BN_SETFOCUS),
                  reinterpret_cast<LPARAM>(form_.Button()));
     {
         const UniqueWindow other = OtherWindow();
         SetActiveWindow(other.get());
-        ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == other.get(); }));
+        ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other.get(); }));
     }
     SetActiveWindow(form_.Handle());
-    EXPECT_TRUE(WaitUntil([&] { return FocusIn(form_.List()); }));
+    EXPECT_TRUE(PumpUntil([&] { return FocusIn(form_.List()); }));
 }
 
 // What a form asks of its host, without an application: the errors of its handlers and its close.

@@ -9,7 +9,7 @@
 bool BringToFront(HWND window, DWORD milliseconds)
 {
     ULONGLONG nextRequest = 0;
-    return WaitUntil(
+    return PumpUntil(
         [&] {
             if (GetForegroundWindow() == window)
                 return true;

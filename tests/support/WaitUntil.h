@@ -2,25 +2,30 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
-// Waits until condition holds or the time is up, and gives the last result. Meanwhile this
-// thread's messages are handled, so that a test's own windows answer while it waits.
+// Waits until condition holds or the time is up; gives the last result.
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD milliseconds = 10000)
 {
     const ULONGLONG end = GetTickCount64() + milliseconds;
-    for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-        if (condition())
-            return true;
-        const ULONGLONG now = GetTickCount64();
-        if (now >= end)
+    while (!condition()) {
+        if (GetTickCount64() > end)
             return false;
-        // A condition of another process's gives no message: it is asked again after a while.
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 20)),
-                                  QS_ALLINPUT);
+        Sleep(20);
     }
+    return true;
+}
+
+// The same for a condition that this thread's own windows bring about: its messages are handled
+// before each look. A condition that takes messages itself waits with WaitUntil.
+template <typename Condition>
+bool PumpUntil(Condition condition, DWORD milliseconds = 10000)
+{
+    return WaitUntil(
+        [&] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+            return condition();
+        },
+        milliseconds);
 }
