@@ -34,9 +34,10 @@ cleanup() {
 }
 trap cleanup EXIT
 # The server and the system processes that the program brings up run on after it: strace is
-# ended once the program has, and takes that signal at any moment (-I 1).
+# ended once the program has, and takes that signal at any moment (-I 1). Traced, every process
+# is several times slower, so the test waits three times as long for each step.
 strace -I 1 -f -qq -y -s 400 -o "$trace" -e trace=write,pwrite64,writev,fsync,fdatasync,rename,renameat,renameat2,execve \
-    -p "$server" -- env GTEST_FILTER=LaunchTest.FilesGainTheSectionOrKeyAndKeepEverythingElse \
+    -p "$server" -- env GTEST_FILTER=LaunchTest.FilesGainTheSectionOrKeyAndKeepEverythingElse KORVANE_WAIT_SCALE=3 \
     bash -c '"$@"; echo $? >"'"$work"'/status"' program "$here/../../tools/wine-run.sh" "$folder" "$2" "$3" "$4" &
 strace_pid=$!
 while [ ! -s "$work/status" ]; do

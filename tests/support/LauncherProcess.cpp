@@ -126,7 +126,7 @@ HWND LauncherProcess::ErrorBox()
 
 DWORD LauncherProcess::WaitForExit(DWORD milliseconds)
 {
-    WaitForSingleObject(process_.get(), milliseconds);
+    WaitForSingleObject(process_.get(), Patiently(milliseconds));
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(process_.get(), &code);
     return code;
