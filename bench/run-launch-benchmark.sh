@@ -14,4 +14,5 @@ run=$folder/launch-bench-run
 rm -rf "$run"
 mkdir -p "$run"
 echo "first: this launcher; second: $(git -C "$korvane_tree" log -1 --format='%h %s' | cut -c1-70)"
-korvane_wine "$folder/LaunchBenchmark.exe" "$launcher" "$korvane_other_launcher" "$folder/TimedGame.exe" "$run" "${1:-20}"
+korvane_wine "$folder/LaunchBenchmark.exe" "$launcher" "$korvane_other_launcher" "$folder/TimedGame.exe" "$run" \
+    "${1:-20}"

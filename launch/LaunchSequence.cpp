@@ -41,7 +41,8 @@ void LaunchGame(const std::wstring& code)
         DebugLine(L"%ls: started", kGameExecutable);
         return;
     }
-    const std::wstring failure = FailureText(std::wstring(L"Could not start ") + kGameExecutable, reason, kGameExecutable);
+    const std::wstring failure =
+        FailureText(std::wstring(L"Could not start ") + kGameExecutable, reason, kGameExecutable);
     DebugLine(L"%ls", failure.c_str());
     throw Exception(failure);
 }

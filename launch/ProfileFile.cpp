@@ -114,12 +114,10 @@ const wchar_t* ProfileWriteText(ProfileWrite outcome) noexcept
     return L"unknown";
 }
 
-} // namespace
-
-ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
+// The write to a file named by its full path, empty where the path is too long for the writer.
+ProfileWrite WriteNamed(const std::wstring& named, const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
     // Longer paths make the writer create a file under a name of its own making.
-    const std::wstring named = FullPathOf(path);
     if (named.empty())
         return ProfileWrite::PathTooLong;
     std::wstring file = named;
@@ -159,11 +157,18 @@ ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wch
     return copy.PutInPlace() ? ProfileWrite::Written : ProfileWrite::NotReplaced;
 }
 
+} // namespace
+
+ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
+{
+    return WriteNamed(FullPathOf(path), section, key, value);
+}
+
 int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
-    const ProfileWrite outcome = WriteProfile(path, section, key, value);
-    const std::wstring full = FullPathOf(path);
-    DebugLine(L"%ls [%ls] %ls=%ls: %ls%ls", full.empty() ? path : full.c_str(), section, key, value,
+    const std::wstring named = FullPathOf(path);
+    const ProfileWrite outcome = WriteNamed(named, section, key, value);
+    DebugLine(L"%ls [%ls] %ls=%ls: %ls%ls", named.empty() ? path : named.c_str(), section, key, value,
               outcome == ProfileWrite::Written ? L"" : L"not written: ", ProfileWriteText(outcome));
     return outcome == ProfileWrite::Written;
 }

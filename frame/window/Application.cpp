@@ -10,15 +10,16 @@ TApplication::TApplication(HINSTANCE instance) : host_(instance)
 
 void TApplication::Run()
 {
-    if (!mainForm_)
+    if (forms_.empty())
         return;
-    mainForm_->Show();
+    TForm& mainForm = *forms_.front();
+    mainForm.Show();
     MSG message;
     while (!host_.Terminated()) {
         while (!host_.Terminated() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT)
                 return;
-            if (mainForm_->MoveFocusByArrow(message) || IsDialogMessageW(mainForm_->Handle(), &message))
+            if (mainForm.MoveFocusByArrow(message) || IsDialogMessageW(mainForm.Handle(), &message))
                 continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);

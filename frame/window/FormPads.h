@@ -24,4 +24,3 @@ private:
     TControl* button_;
     TGamePads pads_;
 };
-

@@ -33,8 +33,7 @@ public:
 
 private:
     TProgramHost host_;
-    TForm* mainForm_ = nullptr;
-    std::vector<std::unique_ptr<TForm>> forms_; // last: the forms go before their host
+    std::vector<std::unique_ptr<TForm>> forms_; // the main form first; last: the forms go before their host
 };
 
 template <typename Form, typename... Arguments>
@@ -42,10 +41,8 @@ Form& TApplication::CreateForm(Arguments&&... arguments)
 {
     auto form = std::make_unique<Form>(static_cast<TFormHost&>(host_), std::forward<Arguments>(arguments)...);
     Form& created = *form;
-    if (!mainForm_) {
-        mainForm_ = &created;
+    if (forms_.empty())
         host_.SetMainForm(created, created.Handle());
-    }
     forms_.push_back(std::move(form));
     created.DoCreate();
     return created;
