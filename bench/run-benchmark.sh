@@ -18,5 +18,5 @@ cp "$folder/Baseline.exe" "$run/baseline/"
 korvane_wine "$pad/pad-installer.exe" unplug
 korvane_wine "$folder/StartupBenchmark.exe" "$run/launcher/KorvaneLauncher.exe" "$run/baseline/Baseline.exe" "${1:-20}"
 trap 'korvane_wine "$pad/pad-installer.exe" unplug; korvane_end_wine_world "$korvane_session"' EXIT
-korvane_wine "$pad/pad-installer.exe" plug "Z:$(tr / '\\' <<<"$pad/korvanepad.inf")"
+korvane_wine "$pad/pad-installer.exe" plug "Z:$(tr / '\\' <<<"$pad/korvanepad.inf")" XboxPadBehindTheXInputDriver
 korvane_wine "$folder/StartupBenchmark.exe" --idle-with-a-pad "$run/launcher/KorvaneLauncher.exe"

@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 
 namespace {
 
@@ -55,9 +54,8 @@ void TComboBoxEx::SetItemIndex(int index)
 
 void TComboBoxEx::Step(int by)
 {
-    const int last = static_cast<int>(SendMessageW(handle_, CB_GETCOUNT, 0, 0)) - 1;
-    const int index = ItemIndex();
-    const int next = index < 0 ? 0 : std::clamp(index + by, 0, last);
-    if (last >= 0 && next != index)
-        SetItemIndex(next);
+    // As the arrow keys step it: the list then tells its parent and screen readers what they do.
+    HWND combo = reinterpret_cast<HWND>(SendMessageW(handle_, CBEM_GETCOMBOCONTROL, 0, 0));
+    for (; by != 0; by += by < 0 ? 1 : -1)
+        SendMessageW(combo, WM_KEYDOWN, by < 0 ? VK_UP : VK_DOWN, 0);
 }

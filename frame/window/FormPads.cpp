@@ -52,7 +52,7 @@ void TFormPads::Apply(const PadReaction& reaction)
         SetTimer(form_, kPadRepeatTimer, *reaction.timer, nullptr);
     HWND front = GetActiveWindow();
     if (front != form_) {
-        if (reaction.press && front)
+        if (reaction.confirm && front)
             PressDefaultButton(front);
         return;
     }

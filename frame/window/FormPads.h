@@ -6,8 +6,9 @@
 
 #include <windows.h>
 
-// What the game pads do with a form while it is in front: up and down step its list, A presses
-// its button. In front of it, an error box of the form's own is closed by A, as by Enter.
+// What the game pads do with a form while it is in front: up and down step its list, a pad's confirm
+// or start presses its button. In front of it, an error box of the form's own is closed by the
+// pad's confirm, as by Enter.
 class TFormPads {
 public:
     TFormPads(HWND form, TComboBoxEx* list, TControl* button);

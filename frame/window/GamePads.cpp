@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <span>
 
 namespace {
@@ -11,9 +12,6 @@ constexpr USAGE kDesktop = HID_USAGE_PAGE_GENERIC;
 constexpr USAGE kButtons = HID_USAGE_PAGE_BUTTON;
 constexpr USAGE kHat = HID_USAGE_GENERIC_HATSWITCH;
 constexpr USAGE kStickY = HID_USAGE_GENERIC_Y;
-// The buttons' numbers on an Xbox-style pad, as its HID reports give them.
-constexpr USAGE kButtonA = 1;
-constexpr USAGE kButtonStart = 8;
 
 template <typename Function>
 Function Export(HMODULE module, const char* name)
@@ -53,24 +51,39 @@ PadReaction TGamePads::Input(HRAWINPUT input)
     auto& raw = *reinterpret_cast<RAWINPUT*>(buffer_.data());
     if (raw.header.dwType != RIM_TYPEHID)
         return {};
-    const Layout* layout = LayoutOf(raw.header.hDevice);
+    Layout* layout = LayoutOf(raw.header.hDevice);
     if (!layout)
         return {};
     RAWHID& hid = raw.data.hid;
     if (hid.dwSizeHid == 0 || hid.dwCount > (size - kReportsStart) / hid.dwSizeHid)
         return {};
     PadReaction reaction;
-    for (DWORD index = 0; index < hid.dwCount; ++index)
-        Merge(reaction, input_.Read(raw.header.hDevice,
-                                    Reading(*layout, hid.bRawData + std::size_t{index} * hid.dwSizeHid, hid.dwSizeHid)));
+    for (DWORD index = 0; index < hid.dwCount; ++index) {
+        BYTE* report = hid.bRawData + std::size_t{index} * hid.dwSizeHid;
+        // The same report again would come to the same reading.
+        if (hid.dwSizeHid == layout->lastSize && std::memcmp(report, layout->last.data(), hid.dwSizeHid) == 0)
+            continue;
+        const bool kept = hid.dwSizeHid <= layout->last.size();
+        layout->lastSize = kept ? hid.dwSizeHid : 0;
+        if (kept)
+            std::memcpy(layout->last.data(), report, hid.dwSizeHid);
+        Merge(reaction, input_.Read(raw.header.hDevice, Reading(*layout, report, hid.dwSizeHid)));
+    }
     return reaction;
+}
+
+PadReaction TGamePads::Release()
+{
+    for (const auto& known : layouts_)
+        known->lastSize = 0;
+    return input_.Release();
 }
 
 PadReaction TGamePads::DeviceChanged(WPARAM change, HANDLE pad)
 {
     if (change != GIDC_REMOVAL)
         return {};
-    std::erase_if(layouts_, [pad](const auto& known) { return known.first == pad; });
+    std::erase_if(layouts_, [pad](const auto& known) { return known->pad == pad; });
     return input_.Removed(pad);
 }
 
@@ -80,6 +93,7 @@ TGamePads::Parser TGamePads::LoadParser()
     parser.module.reset(LoadLibraryExW(L"hid.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     if (HMODULE hid = parser.module.get()) {
         parser.getCaps = Export<decltype(parser.getCaps)>(hid, "HidP_GetCaps");
+        parser.maxUsageListLength = Export<decltype(parser.maxUsageListLength)>(hid, "HidP_MaxUsageListLength");
         parser.getValueCaps = Export<decltype(parser.getValueCaps)>(hid, "HidP_GetValueCaps");
         parser.getUsages = Export<decltype(parser.getUsages)>(hid, "HidP_GetUsages");
         parser.getUsageValue = Export<decltype(parser.getUsageValue)>(hid, "HidP_GetUsageValue");
@@ -87,24 +101,29 @@ TGamePads::Parser TGamePads::LoadParser()
     return parser;
 }
 
-const TGamePads::Layout* TGamePads::LayoutOf(HANDLE pad)
+TGamePads::Layout* TGamePads::LayoutOf(HANDLE pad)
 {
-    if (const auto known = std::ranges::find(layouts_, pad, &std::pair<HANDLE, Layout>::first);
-        known != layouts_.end())
-        return &known->second;
+    const auto known = std::ranges::find_if(layouts_, [pad](const auto& known) { return known->pad == pad; });
+    return known != layouts_.end() ? known->get() : NewLayout(pad);
+}
+
+TGamePads::Layout* TGamePads::NewLayout(HANDLE pad)
+{
     if (!parser_)
         parser_ = LoadParser();
-    if (!parser_->getCaps || !parser_->getValueCaps || !parser_->getUsages || !parser_->getUsageValue)
+    if (!parser_->getCaps || !parser_->maxUsageListLength || !parser_->getValueCaps || !parser_->getUsages ||
+        !parser_->getUsageValue)
         return nullptr;
 
-    Layout layout;
+    auto layout = std::make_unique<Layout>();
+    layout->pad = pad;
     UINT size = 0;
     if (GetRawInputDeviceInfoW(pad, RIDI_PREPARSEDDATA, nullptr, &size) != 0 || size == 0)
         return nullptr;
-    layout.preparsed.resize(size);
-    if (GetRawInputDeviceInfoW(pad, RIDI_PREPARSEDDATA, layout.preparsed.data(), &size) != size)
+    layout->preparsed.resize(size);
+    if (GetRawInputDeviceInfoW(pad, RIDI_PREPARSEDDATA, layout->preparsed.data(), &size) != size)
         return nullptr;
-    const PHIDP_PREPARSED_DATA preparsed = layout.Preparsed();
+    const PHIDP_PREPARSED_DATA preparsed = layout->Preparsed();
     HIDP_CAPS caps{};
     if (parser_->getCaps(preparsed, &caps) != HIDP_STATUS_SUCCESS)
         return nullptr;
@@ -112,6 +131,14 @@ const TGamePads::Layout* TGamePads::LayoutOf(HANDLE pad)
     USHORT count = caps.NumberInputValueCaps;
     if (count && parser_->getValueCaps(HidP_Input, values.data(), &count, preparsed) != HIDP_STATUS_SUCCESS)
         count = 0;
+    PadIdentity identity;
+    RID_DEVICE_INFO info{};
+    info.cbSize = sizeof(info);
+    UINT infoSize = sizeof(info);
+    if (GetRawInputDeviceInfoW(pad, RIDI_DEVICEINFO, &info, &infoSize) > 0 && info.dwType == RIM_TYPEHID) {
+        identity.vendor = static_cast<unsigned short>(info.hid.dwVendorId);
+        identity.product = static_cast<unsigned short>(info.hid.dwProductId);
+    }
     for (const HIDP_VALUE_CAPS& value : std::span(values).first(count)) {
         if (value.UsagePage != kDesktop)
             continue;
@@ -119,24 +146,33 @@ const TGamePads::Layout* TGamePads::LayoutOf(HANDLE pad)
             return value.IsRange ? value.Range.UsageMin <= usage && usage <= value.Range.UsageMax
                                  : value.NotRange.Usage == usage;
         };
-        if (covers(kHat) && !layout.hat)
-            layout.hat = value;
-        if (covers(kStickY) && !layout.stick)
-            layout.stick = value;
+        const ValueField field{value.BitSize, value.LogicalMin, value.LogicalMax};
+        if (covers(kHat) && !layout->hat)
+            layout->hat = field;
+        if (covers(kStickY) && !layout->stick)
+            layout->stick = field;
+        identity.z = identity.z || covers(HID_USAGE_GENERIC_Z);
+        identity.rz = identity.rz || covers(HID_USAGE_GENERIC_RZ);
     }
-    return &layouts_.emplace_back(pad, std::move(layout)).second;
+    if (layout->hat) {
+        identity.hatMinimum = layout->hat->minimum;
+        identity.hatMaximum = layout->hat->maximum;
+    }
+    identity.buttons = parser_->maxUsageListLength(HidP_Input, kButtons, preparsed);
+    layout->buttons = PadButtonsOf(identity);
+    return layouts_.emplace_back(std::move(layout)).get();
 }
 
 std::optional<PadValue> TGamePads::Value(const Layout& layout, USAGE usage,
-                                         const std::optional<HIDP_VALUE_CAPS>& caps, BYTE* report, ULONG size) const
+                                         const std::optional<ValueField>& field, BYTE* report, ULONG size) const
 {
-    if (!caps)
+    if (!field)
         return std::nullopt;
     ULONG bits = 0;
     if (parser_->getUsageValue(HidP_Input, kDesktop, 0, usage, &bits, layout.Preparsed(),
                                reinterpret_cast<PCHAR>(report), size) != HIDP_STATUS_SUCCESS)
         return std::nullopt;
-    return PadValueOf(bits, caps->BitSize, caps->LogicalMin, caps->LogicalMax);
+    return PadValueOf(bits, field->bits, field->minimum, field->maximum);
 }
 
 PadReading TGamePads::Reading(const Layout& layout, BYTE* report, ULONG size) const
@@ -147,8 +183,9 @@ PadReading TGamePads::Reading(const Layout& layout, BYTE* report, ULONG size) co
     if (parser_->getUsages(HidP_Input, kButtons, 0, pressed.data(), &count, layout.Preparsed(),
                            reinterpret_cast<PCHAR>(report), size) == HIDP_STATUS_SUCCESS) {
         const auto down = std::span(pressed).first(count);
-        reading.pressed = std::ranges::find(down, kButtonA) != down.end() ||
-                          std::ranges::find(down, kButtonStart) != down.end();
+        const auto isDown = [&down](USAGE button) { return button && std::ranges::count(down, button) != 0; };
+        reading.confirm = isDown(layout.buttons.confirm);
+        reading.start = isDown(layout.buttons.start);
     }
     if (const auto hat = Value(layout, kHat, layout.hat, report, size))
         reading.direction = HatDirection(*hat);

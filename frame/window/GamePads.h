@@ -2,6 +2,7 @@
 
 #include "win32/UniqueHandle.h"
 #include "window/PadInput.h"
+#include "window/PadLayouts.h"
 
 #include <windows.h>
 
@@ -11,6 +12,8 @@
 
 #include <hidpi.h>
 
+#include <array>
+#include <memory>
 #include <utility>
 #include <optional>
 #include <vector>
@@ -28,12 +31,22 @@ public:
     PadReaction Input(HRAWINPUT input);               // WM_INPUT
     PadReaction DeviceChanged(WPARAM change, HANDLE pad); // WM_INPUT_DEVICE_CHANGE
     PadReaction Tick() { return input_.Tick(); }
-    PadReaction Release() { return input_.Release(); }
+    PadReaction Release(); // every pad let go: the window is no longer in front
 
 private:
+    struct ValueField {
+        USHORT bits;
+        LONG minimum, maximum;
+    };
     struct Layout {
+        HANDLE pad = nullptr;
         std::vector<BYTE> preparsed;
-        std::optional<HIDP_VALUE_CAPS> hat, stick; // the D-pad, the left stick's vertical axis
+        std::optional<ValueField> hat, stick; // the D-pad, the left stick's vertical axis
+        PadButtons buttons;
+        // The last report read, where it is not longer: a pad may send the same one 250 times a
+        // second, and the longest pads' reports over Bluetooth are 78 bytes.
+        std::array<BYTE, 80> last{};
+        ULONG lastSize = 0;
         // The parser takes the data by a pointer to change, though it only reads it.
         PHIDP_PREPARSED_DATA Preparsed() const
         {
@@ -43,18 +56,20 @@ private:
     struct Parser {
         UniqueModule module;
         decltype(&HidP_GetCaps) getCaps = nullptr;
+        decltype(&HidP_MaxUsageListLength) maxUsageListLength = nullptr;
         decltype(&HidP_GetValueCaps) getValueCaps = nullptr;
         decltype(&HidP_GetUsages) getUsages = nullptr;
         decltype(&HidP_GetUsageValue) getUsageValue = nullptr;
     };
     static Parser LoadParser(); // a parser without functions where hid.dll cannot be had
-    const Layout* LayoutOf(HANDLE pad);
+    Layout* NewLayout(HANDLE pad);
+    Layout* LayoutOf(HANDLE pad);
     PadReading Reading(const Layout& layout, BYTE* report, ULONG size) const;
-    std::optional<PadValue> Value(const Layout& layout, USAGE usage, const std::optional<HIDP_VALUE_CAPS>& caps,
+    std::optional<PadValue> Value(const Layout& layout, USAGE usage, const std::optional<ValueField>& field,
                                   BYTE* report, ULONG size) const;
 
     std::optional<Parser> parser_; // loaded on the first report
-    std::vector<std::pair<HANDLE, Layout>> layouts_; // a few pads at most
+    std::vector<std::unique_ptr<Layout>> layouts_; // a few pads at most
     std::vector<BYTE> buffer_;
     PadInput input_;
 };

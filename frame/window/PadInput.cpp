@@ -52,7 +52,8 @@ PadReaction PadInput::Read(Pad pad, PadReading reading)
     PadReading& held = HeldBy(pad);
     const PadReading before = std::exchange(held, reading);
     PadReaction reaction;
-    reaction.press = reading.pressed && !before.pressed;
+    reaction.confirm = reading.confirm && !before.confirm;
+    reaction.press = reaction.confirm || (reading.start && !before.start);
     if (reading.direction == before.direction)
         return reaction;
     if (reading.direction != 0) {
@@ -106,6 +107,7 @@ void Merge(PadReaction& into, const PadReaction& next)
 {
     into.step += next.step;
     into.press = into.press || next.press;
+    into.confirm = into.confirm || next.confirm;
     if (next.stopTimer) {
         into.timer.reset();
         into.stopTimer = true;

@@ -76,6 +76,7 @@ void ExpectReaction(const PadReaction& reaction, const PadReaction& expected, co
     EXPECT_EQ(reaction.press, expected.press) << what;
     EXPECT_EQ(reaction.timer, expected.timer) << what;
     EXPECT_EQ(reaction.stopTimer, expected.stopTimer) << what;
+    EXPECT_EQ(reaction.confirm, expected.confirm) << what;
 }
 
 TEST(PadInput, StepsAndPressesAsTheyAreTakenUpAndRepeatsTheLastHeldDirection)
@@ -88,22 +89,27 @@ TEST(PadInput, StepsAndPressesAsTheyAreTakenUpAndRepeatsTheLastHeldDirection)
         PadReading reading;
         PadReaction expected;
     } rows[] = {
-        {"down steps at once, and the repeat waits", Event::Read, kFirst, {1, false}, {1, false, kPadFirstRepeat, false}},
-        {"held, the same report again does nothing", Event::Read, kFirst, {1, false}, {}},
+        {"down steps at once, and the repeat waits", Event::Read, kFirst, {1}, {1, false, kPadFirstRepeat, false}},
+        {"held, the same report again does nothing", Event::Read, kFirst, {1}, {}},
         {"the first repeat, then the faster ones", Event::Tick, kFirst, {}, {1, false, kPadRepeat, false}},
         {"a repeat", Event::Tick, kFirst, {}, {1, false, kNoTimer, false}},
-        {"A taken up while down is held presses", Event::Read, kFirst, {1, true}, {0, true, kNoTimer, false}},
-        {"A still held does not press again", Event::Read, kFirst, {1, true}, {}},
-        {"another pad's up takes the repeat over", Event::Read, kSecond, {-1, false}, {-1, false, kPadFirstRepeat, false}},
-        {"the first pad let go leaves the other's repeat", Event::Read, kFirst, {0, false}, {}},
+        {"confirm taken up while down is held presses and confirms", Event::Read, kFirst, {1, true},
+         {0, true, kNoTimer, false, true}},
+        {"confirm still held does neither again", Event::Read, kFirst, {1, true}, {}},
+        {"start taken up beside it presses, but confirms nothing", Event::Read, kFirst, {1, true, true},
+         {0, true, kNoTimer, false, false}},
+        {"both let go: nothing", Event::Read, kFirst, {1}, {}},
+        {"another pad's up takes the repeat over", Event::Read, kSecond, {-1}, {-1, false, kPadFirstRepeat, false}},
+        {"the first pad let go leaves the other's repeat", Event::Read, kFirst, {0}, {}},
         {"it repeats up", Event::Tick, kFirst, {}, {-1, false, kPadRepeat, false}},
         {"the repeating pad unplugged stops it", Event::Removed, kSecond, {}, {0, false, kNoTimer, true}},
         {"a late tick stops the timer too", Event::Tick, kFirst, {}, {0, false, kNoTimer, true}},
-        {"straight from up to down steps down", Event::Read, kFirst, {-1, false}, {-1, false, kPadFirstRepeat, false}},
-        {"and down again", Event::Read, kFirst, {1, false}, {1, false, kPadFirstRepeat, false}},
+        {"straight from up to down steps down", Event::Read, kFirst, {-1}, {-1, false, kPadFirstRepeat, false}},
+        {"and down again", Event::Read, kFirst, {1}, {1, false, kPadFirstRepeat, false}},
         {"the window left behind lets every pad go", Event::Release, nullptr, {}, {0, false, kNoTimer, true}},
-        {"down held as the window comes back steps", Event::Read, kFirst, {1, false}, {1, false, kPadFirstRepeat, false}},
-        {"let go, the repeat stops", Event::Read, kFirst, {0, false}, {0, false, kNoTimer, true}},
+        {"down held as the window comes back steps", Event::Read, kFirst, {1}, {1, false, kPadFirstRepeat, false}},
+        {"let go, the repeat stops", Event::Read, kFirst, {0}, {0, false, kNoTimer, true}},
+        {"start alone presses", Event::Read, kFirst, {0, false, true}, {0, true, kNoTimer, false}},
         {"nothing held: letting go stops nothing", Event::Release, nullptr, {}, {}},
     };
     PadInput input;
@@ -122,10 +128,10 @@ TEST(PadInput, ReactionsMergeInTheirOrder)
     PadReaction merged;
     Merge(merged, {1, false, kPadFirstRepeat, false});
     Merge(merged, {0, false, kNoTimer, true});
-    Merge(merged, {1, true, kPadFirstRepeat, false});
-    ExpectReaction(merged, {2, true, kPadFirstRepeat, false}, "down, let go, down with A");
+    Merge(merged, {1, true, kPadFirstRepeat, false, true});
+    ExpectReaction(merged, {2, true, kPadFirstRepeat, false, true}, "down, let go, down with confirm");
     Merge(merged, {0, false, kNoTimer, true});
-    ExpectReaction(merged, {2, true, kNoTimer, true}, "and let go");
+    ExpectReaction(merged, {2, true, kNoTimer, true, true}, "and let go");
 }
 
 } // namespace

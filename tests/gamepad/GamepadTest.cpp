@@ -2,18 +2,19 @@
 #include "support/Keyboard.h"
 #include "support/LauncherFixture.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-class PadTest;
-struct Case {
-    const char* name;
-    void (*run)(PadTest& test, VirtualPad& pad);
-};
+// The buttons of the pad that Wine's XInput driver shows.
+constexpr USHORT kA = 1, kB = 2, kStart = 8;
 
-// The launcher in a test installation, with the virtual pad plugged in.
-class PadTest : public LaunchTest, public testing::WithParamInterface<Case> {
+// The launcher in a test installation, driven by a virtual pad.
+class PadDrivenTest : public LaunchTest {
 public:
     using InstallationTest::Binaries;
     using InstallationTest::InstallGame;
@@ -40,63 +41,119 @@ public:
     {
         return WaitUntil([&] { return ComboBoxExSelection(list) == position; });
     }
+};
 
+// What an accessibility client hears of the list and the windows inside it, through an
+// out-of-context WinEvent hook: the system posts each event to this thread, in order.
+class ListEvents {
+public:
+    struct Heard { // the event and the object it names; the item it names differs with the step
+        DWORD event;
+        LONG object;
+        bool operator==(const Heard&) const = default;
+    };
+    explicit ListEvents(HWND list)
+        : hook_(SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &ListEvents::Hear, 0, 0, WINEVENT_OUTOFCONTEXT))
+    {
+        list_ = list;
+        heard_.clear();
+    }
+    ~ListEvents() { UnhookWinEvent(hook_); }
+    ListEvents(const ListEvents&) = delete;
+    ListEvents& operator=(const ListEvents&) = delete;
+    bool Hooked() const { return hook_ != nullptr; }
+
+    // Everything heard so far, once the mark sent after it has arrived too: the launcher is
+    // done with what caused it and waits for input.
+    std::vector<Heard> Take(HANDLE launcher)
+    {
+        WaitForInputIdle(launcher, 10000);
+        NotifyWinEvent(kMark, list_, OBJID_CLIENT, CHILDID_SELF);
+        EXPECT_TRUE(PumpUntil([] { return !heard_.empty() && heard_.back().event == kMark; }));
+        std::vector<Heard> heard = std::move(heard_);
+        heard_.clear();
+        if (!heard.empty())
+            heard.pop_back();
+        return heard;
+    }
+
+private:
+    static constexpr DWORD kMark = EVENT_AIA_START + 0x4B;
+    static void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG, DWORD, DWORD)
+    {
+        if (window == list_ || IsChild(list_, window))
+            heard_.push_back({event, object});
+    }
+
+    HWINEVENTHOOK hook_;
+    static inline HWND list_ = nullptr;
+    static inline std::vector<Heard> heard_;
+};
+
+class PadTest;
+struct Case {
+    const char* name;
+    void (*run)(PadTest& test, VirtualPad& pad);
+};
+
+class PadTest : public PadDrivenTest, public testing::WithParamInterface<Case> {
+public:
     VirtualPad pad;
 };
 
-// Each case drives the launcher by the pad alone. Where a case shows that something did not
+// Each case drives the launcher by an Xbox-style pad alone. Where a case shows that something did not
 // happen, a later step whose effect it waits for comes after it: the pad's reports reach the
 // window in order.
 const Case kCases[] = {
     {"AJustAfterStartLaunchesTheStoredLanguage",
      [](PadTest& test, VirtualPad& pad) {
          auto shown = test.StartInFront(L"ita");
-         pad.Press(PadState::kA);
+         pad.Press(kA);
          test.ExpectLaunched(shown.launcher, L"ita");
      }},
     {"DownTwiceThenALaunchesFrench",
      [](PadTest& test, VirtualPad& pad) {
          auto shown = test.StartInFront(L"int");
-         pad.Tap(PadState::kHatDown);
-         pad.Tap(PadState::kHatDown);
+         pad.Tap(PadWay::Down);
+         pad.Tap(PadWay::Down);
          EXPECT_TRUE(test.ReachesSelection(shown.list, 2));
-         pad.Press(PadState::kA);
+         pad.Press(kA);
          test.ExpectLaunched(shown.launcher, L"fra");
      }},
     {"TheStickDownThenStartLaunchesGerman",
      [](PadTest& test, VirtualPad& pad) {
          auto shown = test.StartInFront(L"int");
-         pad.Send({.y = 0xFF});
-         pad.Send({.y = 0x90}); // inside the dead zone: let go
-         pad.Press(PadState::kStart);
+         pad.Send({.stick = PadWay::Down});
+         pad.Send({.stick = PadWay::Near}); // inside the dead zone: let go
+         pad.Press(kStart);
          test.ExpectLaunched(shown.launcher, L"deu");
      }},
     {"UpAtTheTopStays",
      [](PadTest& test, VirtualPad& pad) {
          auto shown = test.StartInFront(L"int");
-         pad.Tap(PadState::kHatUp);
-         pad.Tap(PadState::kHatDown);
+         pad.Tap(PadWay::Up);
+         pad.Tap(PadWay::Down);
          EXPECT_TRUE(test.ReachesSelection(shown.list, 1)) << ComboBoxExSelection(shown.list);
      }},
     {"DownAtTheBottomStays",
      [](PadTest& test, VirtualPad& pad) {
          auto shown = test.StartInFront(L"jpn");
-         pad.Tap(PadState::kHatDown);
-         pad.Tap(PadState::kHatUp);
+         pad.Tap(PadWay::Down);
+         pad.Tap(PadWay::Up);
          EXPECT_TRUE(test.ReachesSelection(shown.list, 4)) << ComboBoxExSelection(shown.list);
      }},
     {"AHeldStickRepeats",
      [](PadTest& test, VirtualPad& pad) {
          auto shown = test.StartInFront(L"int");
-         pad.Send({.y = 0xFF});
+         pad.Send({.stick = PadWay::Down});
          EXPECT_TRUE(test.ReachesSelection(shown.list, 5)) << ComboBoxExSelection(shown.list);
          pad.Send({});
      }},
     {"BDoesNothing",
      [](PadTest& test, VirtualPad& pad) {
          auto shown = test.StartInFront(L"int");
-         pad.Press(PadState::kB);
-         pad.Tap(PadState::kHatDown);
+         pad.Press(kB);
+         pad.Tap(PadWay::Down);
          EXPECT_TRUE(test.ReachesSelection(shown.list, 1));
          EXPECT_TRUE(shown.launcher.Running());
          EXPECT_EQ(shown.launcher.FindVisibleWindow(L"#32770"), nullptr);
@@ -105,39 +162,58 @@ const Case kCases[] = {
      [](PadTest& test, VirtualPad& pad) {
          std::filesystem::remove(test.Binaries() / "KorvaneRuvel.exe");
          auto shown = test.StartInFront(L"int");
-         pad.Press(PadState::kA);
+         pad.Press(kA);
          HWND box = shown.launcher.ErrorBox();
          ASSERT_NE(box, nullptr);
-         pad.Press(PadState::kA);
+         pad.Press(kA);
          EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
-         pad.Tap(PadState::kHatDown);
+         pad.Tap(PadWay::Down);
          EXPECT_TRUE(test.ReachesSelection(shown.list, 1));
          test.InstallGame();
-         pad.Press(PadState::kA);
+         pad.Press(kA);
          test.ExpectLaunched(shown.launcher, L"deu");
      }},
     {"APadPluggedInAgainWhileTheWindowIsOpenWorks",
      [](PadTest& test, VirtualPad& pad) {
          auto shown = test.StartInFront(L"int");
-         pad.Tap(PadState::kHatDown);
+         pad.Tap(PadWay::Down);
          EXPECT_TRUE(test.ReachesSelection(shown.list, 1));
          pad.Unplug();
          pad.Plug();
-         pad.Tap(PadState::kHatDown);
+         pad.Tap(PadWay::Down);
          EXPECT_TRUE(test.ReachesSelection(shown.list, 2));
-         pad.Press(PadState::kA);
+         pad.Press(kA);
          test.ExpectLaunched(shown.launcher, L"fra");
      }},
     {"EitherOfTwoPadsWorks",
      [](PadTest& test, VirtualPad& pad) {
          pad.Plug();
          auto shown = test.StartInFront(L"int");
-         pad.Tap(PadState::kHatDown, 1);
+         pad.Tap(PadWay::Down, 1);
          EXPECT_TRUE(test.ReachesSelection(shown.list, 1));
-         pad.Tap(PadState::kHatDown, 0);
+         pad.Tap(PadWay::Down, 0);
          EXPECT_TRUE(test.ReachesSelection(shown.list, 2));
-         pad.Press(PadState::kA, 1);
+         pad.Press(kA, 1);
          test.ExpectLaunched(shown.launcher, L"fra");
+     }},
+    {"AScreenReaderHearsOfAPadsStepAsOfAnArrowKeys",
+     [](PadTest& test, VirtualPad& pad) {
+         auto shown = test.StartInFront(L"int");
+         ListEvents events(shown.list);
+         PressKeys(shown.window, {VK_TAB});
+         ASSERT_TRUE(WaitUntil([&] { return FocusIsIn(shown.window, shown.list); }));
+         events.Take(shown.launcher.Handle());
+         ASSERT_TRUE(events.Hooked());
+         PressKeys(shown.window, {VK_DOWN});
+         ASSERT_TRUE(test.ReachesSelection(shown.list, 1));
+         const auto byKey = events.Take(shown.launcher.Handle());
+         pad.Tap(PadWay::Down);
+         ASSERT_TRUE(test.ReachesSelection(shown.list, 2));
+         const auto byPad = events.Take(shown.launcher.Handle());
+         // Wine's list tells nothing of an arrow key's step (under Wine 8 and 10 alike); the
+         // pad's step tells what it does wherever the list does.
+         EXPECT_EQ(byPad.size(), byKey.size());
+         EXPECT_TRUE(byPad == byKey);
      }},
     {"TheWindowNotInFrontIgnoresThePad",
      [](PadTest& test, VirtualPad& pad) {
@@ -148,8 +224,8 @@ const Case kCases[] = {
              const AnotherProgram other;
              const RAWINPUTDEVICE pads{1, 5, 0, other.Handle()};
              ASSERT_TRUE(RegisterRawInputDevices(&pads, 1, sizeof(pads)));
-             pad.Tap(PadState::kHatDown);
-             pad.Press(PadState::kA);
+             pad.Tap(PadWay::Down);
+             pad.Press(kA);
              int reports = 0;
              EXPECT_TRUE(WaitUntil([&] {
                  for (MSG message; PeekMessageW(&message, other.Handle(), WM_INPUT, WM_INPUT, PM_REMOVE);)
@@ -160,7 +236,7 @@ const Case kCases[] = {
              RegisterRawInputDevices(&none, 1, sizeof(none));
          }
          ASSERT_TRUE(test.InFront(shown.window));
-         pad.Tap(PadState::kHatDown);
+         pad.Tap(PadWay::Down);
          EXPECT_TRUE(WaitUntil([&] { return ComboBoxExSelection(shown.list) != 0; }));
          EXPECT_EQ(ComboBoxExSelection(shown.list), 1);
          EXPECT_TRUE(shown.launcher.Running());
@@ -174,5 +250,76 @@ TEST_P(PadTest, DrivesTheLauncher)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PadTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Each family's pad, with its own descriptor, vendor and product.
+class PadFamilyTest : public PadDrivenTest, public testing::WithParamInterface<PadModel> {
+public:
+    VirtualPad pad{GetParam()};
+
+    // Down on its D-pad, as the pad has it.
+    void StepDown()
+    {
+        if (GetParam().hat) {
+            pad.Tap(PadWay::Down);
+        } else {
+            pad.Send({.stick = PadWay::Down});
+            pad.Send({});
+        }
+    }
+};
+
+TEST_P(PadFamilyTest, ItsConfirmAndStartLaunchAndNoOtherButtonDoes)
+{
+    const PadModel& model = GetParam();
+    auto shown = StartInFront(L"int");
+    for (USHORT button = 1; button <= model.highestButton; ++button)
+        if (button != model.confirm && button != model.start)
+            pad.Press(button);
+    StepDown();
+    EXPECT_TRUE(ReachesSelection(shown.list, 1)) << ComboBoxExSelection(shown.list);
+    pad.Send({.stick = PadWay::Down});
+    pad.Send({});
+    EXPECT_TRUE(ReachesSelection(shown.list, 2)) << ComboBoxExSelection(shown.list);
+    pad.Press(model.start);
+    ExpectLaunched(shown.launcher, L"fra");
+}
+
+// The families whose confirm the launcher can tell: a generic pad's face buttons are laid out
+// each maker's own way.
+std::vector<PadModel> FamiliesWithConfirm()
+{
+    std::vector<PadModel> families;
+    std::ranges::copy_if(PadFamilies(), std::back_inserter(families), [](const PadModel& pad) { return pad.confirm; });
+    return families;
+}
+
+class PadConfirmTest : public PadFamilyTest {};
+
+TEST_P(PadConfirmTest, ItsConfirmLaunchesAndClosesTheErrorBox)
+{
+    const PadModel& model = GetParam();
+    std::filesystem::remove(Binaries() / "KorvaneRuvel.exe");
+    auto shown = StartInFront(L"ita");
+    pad.Press(model.confirm);
+    HWND box = shown.launcher.ErrorBox();
+    ASSERT_NE(box, nullptr);
+    pad.Press(model.confirm);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    InstallGame();
+    pad.Press(model.confirm);
+    ExpectLaunched(shown.launcher, L"ita");
+}
+
+std::string NameOf(const testing::TestParamInfo<PadModel>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, PadFamilyTest, testing::ValuesIn(PadFamilies()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Families, PadConfirmTest, testing::ValuesIn(FamiliesWithConfirm()), NameOf);
 
 } // namespace

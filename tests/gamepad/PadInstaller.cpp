@@ -1,9 +1,14 @@
 // Puts the tests' virtual game pad into the prefix as a root-enumerated HID device, or takes it
 // out, as a player plugs a pad in and out:
-//   pad-installer plug INF      a new device, driven by the INF's driver
+//   pad-installer plug INF MODEL
+//                               a new device, driven by the INF's driver, that shows itself as the
+//                               pad model of that name (PadModels.cpp): its vendor, product and
+//                               report descriptor
 //   pad-installer unplug        every such device removed, and the driver's service and file with
 //                               the last: the prefix is left as it was
 // A program of the prefix's own processor (x86_64): only a 64-bit installer copies the driver.
+#include "gamepad/PadModels.h"
+
 #include <windows.h>
 
 #include <initguid.h> // defines the class GUID that devguid.h declares
@@ -16,6 +21,8 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -44,7 +51,26 @@ int Failed(const char* step)
     return 1;
 }
 
-int Plug(const wchar_t* inf)
+// What the driver reads when the device starts: its key is there before its driver is.
+bool SetIdentity(HDEVINFO set, SP_DEVINFO_DATA& device, const PadModel& model)
+{
+    const std::vector<BYTE> descriptor = FedDescriptor(model);
+    const DWORD vendor = model.vendor, product = model.product;
+    const HKEY key = SetupDiCreateDevRegKeyW(set, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, nullptr, nullptr);
+    if (key == INVALID_HANDLE_VALUE)
+        return false;
+    const bool written =
+        RegSetValueExW(key, L"ReportDescriptor", 0, REG_BINARY, descriptor.data(),
+                       static_cast<DWORD>(descriptor.size())) == ERROR_SUCCESS &&
+        RegSetValueExW(key, L"VendorID", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&vendor), sizeof(vendor)) ==
+            ERROR_SUCCESS &&
+        RegSetValueExW(key, L"ProductID", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&product), sizeof(product)) ==
+            ERROR_SUCCESS;
+    RegCloseKey(key);
+    return written;
+}
+
+int Plug(const wchar_t* inf, const PadModel& model)
 {
     DeviceList set(SetupDiCreateDeviceInfoList(&GUID_DEVCLASS_HIDCLASS, nullptr));
     if (set.get() == INVALID_HANDLE_VALUE)
@@ -59,6 +85,8 @@ int Plug(const wchar_t* inf)
         return Failed("its hardware id");
     if (!SetupDiCallClassInstaller(DIF_REGISTERDEVICE, set.get(), &device))
         return Failed("its registration");
+    if (!SetIdentity(set.get(), device, model))
+        return Failed("its identity");
     BOOL reboot = FALSE;
     if (!UpdateDriverForPlugAndPlayDevicesW(nullptr, kHardwareId, inf, INSTALLFLAG_FORCE, &reboot))
         return Failed("its driver");
@@ -113,10 +141,13 @@ int Unplug()
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc == 3 && std::wcscmp(argv[1], L"plug") == 0)
-        return Plug(argv[2]);
+    if (argc == 4 && std::wcscmp(argv[1], L"plug") == 0) {
+        const std::wstring_view name = argv[3];
+        if (const PadModel* model = PadFamily(std::string(name.begin(), name.end())))
+            return Plug(argv[2], *model);
+    }
     if (argc == 2 && std::wcscmp(argv[1], L"unplug") == 0)
         return Unplug();
-    std::fputs("usage: pad-installer plug INF | unplug\n", stderr);
+    std::fputs("usage: pad-installer plug INF MODEL | unplug\n", stderr);
     return 2;
 }

@@ -1,7 +1,9 @@
 // The tests' virtual game pad: a HID minidriver for a root-enumerated device, which the system's
-// HID class driver carries to programs as a real pad. A test feeds it through the device's
-// output report 2 (HidD_SetOutputReport), whose five bytes become the pad's next input report 1:
-// 16 buttons, a hat switch (the D-pad, 8 at rest) and the left stick's X and Y.
+// HID class driver carries to programs as a real pad. Each device takes its report descriptor,
+// vendor and product from its device key (ReportDescriptor, VendorID, ProductID), which the
+// installer writes: a test plugs in the pad of any maker. A test feeds it through an output
+// report that the descriptor adds (HidD_SetOutputReport), whose data becomes the pad's next
+// input report as it stands, report number and all.
 // Built for the kernel with MinGW-w64's ddk headers; its declarations of the HID minidriver
 // interface follow Microsoft's documentation (hidport.h is not among MinGW-w64's headers).
 #include <ntddk.h>
@@ -55,25 +57,23 @@ typedef struct {
 
 NTSTATUS NTAPI HidRegisterMinidriver(MINIDRIVER_REGISTRATION*);
 
-static const UCHAR kReportDescriptor[] = {
-    0x05, 0x01, 0x09, 0x05, 0xA1, 0x01, // generic desktop, game pad, application
-    0x85, 0x01,                         // report 1: input
-    0x05, 0x09, 0x19, 0x01, 0x29, 0x10, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x10, 0x81, 0x02, // 16 buttons
-    0x05, 0x01, 0x09, 0x39, 0x15, 0x00, 0x25, 0x07, 0x35, 0x00, 0x46, 0x3B, 0x01, 0x65, 0x14,
-    0x75, 0x04, 0x95, 0x01, 0x81, 0x42, // hat switch, with a null state
-    0x75, 0x04, 0x95, 0x01, 0x81, 0x01, // padding
-    0x09, 0x30, 0x09, 0x31, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x02, 0x81, 0x02, // X, Y
-    0x85, 0x02,                         // report 2: output, what the test feeds
-    0x06, 0x00, 0xFF, 0x09, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x05, 0x91, 0x02,
-    0xC0};
-
-enum { kReportSize = 6, kQueued = 64 };
+enum { kMaxDescriptor = 1024, kMaxReport = 80, kQueued = 64 };
 
 // The reports fed and not yet read, oldest first, and the class driver's read waiting for one.
 typedef struct {
+    UCHAR bytes[kMaxReport];
+    ULONG size;
+} REPORT;
+
+// What the device is, from its key, then the reports fed and not yet read, oldest first, and the
+// class driver's read waiting for one.
+typedef struct {
+    UCHAR descriptor[kMaxDescriptor];
+    ULONG descriptorSize;
+    USHORT vendor, product;
     KSPIN_LOCK lock;
     PIRP pendingRead;
-    UCHAR queue[kQueued][kReportSize];
+    REPORT queue[kQueued];
     ULONG first, count;
 } PAD;
 
@@ -87,6 +87,38 @@ static NTSTATUS Complete(PIRP irp, NTSTATUS status)
     irp->IoStatus.Status = status;
     IoCompleteRequest(irp, IO_NO_INCREMENT);
     return status;
+}
+
+// A value of the device's key, into data; its size, or 0 where it has none that fits.
+static ULONG QueryValue(HANDLE key, const WCHAR* name, void* data, ULONG size)
+{
+    UNICODE_STRING valueName;
+    RtlInitUnicodeString(&valueName, name);
+    UCHAR buffer[sizeof(KEY_VALUE_PARTIAL_INFORMATION) + kMaxDescriptor];
+    ULONG length = 0;
+    if (!NT_SUCCESS(ZwQueryValueKey(key, &valueName, KeyValuePartialInformation, buffer, sizeof(buffer), &length)))
+        return 0;
+    const KEY_VALUE_PARTIAL_INFORMATION* value = (const KEY_VALUE_PARTIAL_INFORMATION*)buffer;
+    if (value->DataLength > size)
+        return 0;
+    RtlCopyMemory(data, value->Data, value->DataLength);
+    return value->DataLength;
+}
+
+static NTSTATUS ReadDeviceKey(PDEVICE_OBJECT physical, PAD* pad)
+{
+    HANDLE key;
+    NTSTATUS status = IoOpenDeviceRegistryKey(physical, PLUGPLAY_REGKEY_DEVICE, KEY_READ, &key);
+    if (!NT_SUCCESS(status))
+        return status;
+    ULONG vendor = 0, product = 0;
+    pad->descriptorSize = QueryValue(key, L"ReportDescriptor", pad->descriptor, sizeof(pad->descriptor));
+    QueryValue(key, L"VendorID", &vendor, sizeof(vendor));
+    QueryValue(key, L"ProductID", &product, sizeof(product));
+    ZwClose(key);
+    pad->vendor = (USHORT)vendor;
+    pad->product = (USHORT)product;
+    return pad->descriptorSize ? STATUS_SUCCESS : STATUS_DEVICE_CONFIGURATION_ERROR;
 }
 
 static NTSTATUS CompleteWith(PIRP irp, const void* data, ULONG size)
@@ -129,6 +161,9 @@ static NTSTATUS NTAPI Pnp(PDEVICE_OBJECT device, PIRP irp)
         KeInitializeSpinLock(&pad->lock);
         pad->pendingRead = NULL;
         pad->first = pad->count = 0;
+        const NTSTATUS status = ReadDeviceKey(ext->PhysicalDeviceObject, pad);
+        if (!NT_SUCCESS(status))
+            return Complete(irp, status);
     } else if (stack->MinorFunction == IRP_MN_SURPRISE_REMOVAL || stack->MinorFunction == IRP_MN_REMOVE_DEVICE) {
         KIRQL irql;
         KeAcquireSpinLock(&pad->lock, &irql);
@@ -155,12 +190,11 @@ static NTSTATUS Read(PAD* pad, PIRP irp)
     KIRQL irql;
     KeAcquireSpinLock(&pad->lock, &irql);
     if (pad->count) {
-        UCHAR report[kReportSize];
-        RtlCopyMemory(report, pad->queue[pad->first], kReportSize);
+        const REPORT report = pad->queue[pad->first];
         pad->first = (pad->first + 1) % kQueued;
         --pad->count;
         KeReleaseSpinLock(&pad->lock, irql);
-        return CompleteWith(irp, report, kReportSize);
+        return CompleteWith(irp, report.bytes, report.size);
     }
     IoMarkIrpPending(irp);
     IoSetCancelRoutine(irp, CancelRead);
@@ -174,14 +208,17 @@ static NTSTATUS Read(PAD* pad, PIRP irp)
     return STATUS_PENDING;
 }
 
-// The fed report goes to the waiting read, or else joins the queue (the oldest goes when it is full).
+// The fed report goes to the waiting read, or else joins the queue (the oldest goes when it is
+// full). The class driver passes a numbered report with its number first.
 static NTSTATUS Feed(PAD* pad, PIRP irp)
 {
     const XFER_PACKET* packet = irp->UserBuffer;
-    if (!packet || packet->reportBufferLen < kReportSize || packet->reportBuffer[0] != 2)
+    const ULONG skipped = packet && packet->reportId ? 1 : 0;
+    if (!packet || packet->reportBufferLen <= skipped || packet->reportBufferLen - skipped > kMaxReport)
         return Complete(irp, STATUS_INVALID_PARAMETER);
-    UCHAR report[kReportSize] = {1};
-    RtlCopyMemory(report + 1, packet->reportBuffer + 1, kReportSize - 1);
+    REPORT report;
+    report.size = packet->reportBufferLen - skipped;
+    RtlCopyMemory(report.bytes, packet->reportBuffer + skipped, report.size);
     KIRQL irql;
     KeAcquireSpinLock(&pad->lock, &irql);
     PIRP read = TakePendingRead(pad);
@@ -190,12 +227,12 @@ static NTSTATUS Feed(PAD* pad, PIRP irp)
             pad->first = (pad->first + 1) % kQueued;
             --pad->count;
         }
-        RtlCopyMemory(pad->queue[(pad->first + pad->count) % kQueued], report, kReportSize);
+        pad->queue[(pad->first + pad->count) % kQueued] = report;
         ++pad->count;
     }
     KeReleaseSpinLock(&pad->lock, irql);
     if (read)
-        CompleteWith(read, report, kReportSize);
+        CompleteWith(read, report.bytes, report.size);
     irp->IoStatus.Information = packet->reportBufferLen;
     return Complete(irp, STATUS_SUCCESS);
 }
@@ -219,12 +256,14 @@ static NTSTATUS NTAPI Ioctl(PDEVICE_OBJECT device, PIRP irp)
     PIO_STACK_LOCATION stack = IoGetCurrentIrpStackLocation(irp);
     switch (stack->Parameters.DeviceIoControl.IoControlCode) {
     case IOCTL_GET_DEVICE_DESCRIPTOR: {
-        const HID_DESC desc = {sizeof(HID_DESC), 0x21, 0x0101, 0, 1, 0x22, sizeof(kReportDescriptor)};
+        const HID_DESC desc = {sizeof(HID_DESC), 0x21, 0x0101, 0, 1, 0x22, (USHORT)PadOf(device)->descriptorSize};
         return CompleteWith(irp, &desc, sizeof(desc));
     }
-    case IOCTL_GET_REPORT_DESCRIPTOR: return CompleteWith(irp, kReportDescriptor, sizeof(kReportDescriptor));
+    case IOCTL_GET_REPORT_DESCRIPTOR:
+        return CompleteWith(irp, PadOf(device)->descriptor, PadOf(device)->descriptorSize);
     case IOCTL_GET_DEVICE_ATTRIBUTES: {
-        const HID_ATTRIBUTES attributes = {sizeof(HID_ATTRIBUTES), 0x1209, 0x4B50, 0x0100, {0}};
+        const HID_ATTRIBUTES attributes = {sizeof(HID_ATTRIBUTES), PadOf(device)->vendor, PadOf(device)->product,
+                                           0x0100, {0}};
         return CompleteWith(irp, &attributes, sizeof(attributes));
     }
     case IOCTL_READ_REPORT: return Read(PadOf(device), irp);

@@ -10,16 +10,15 @@ extern "C" { // MinGW-w64's HID header declares C functions without saying so
 }
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 namespace {
-
-constexpr USHORT kVendor = 0x1209, kProduct = 0x4B50;
 
 void RunInstaller(const std::filesystem::path& folder, const std::wstring& arguments)
 {
@@ -35,7 +34,15 @@ void RunInstaller(const std::filesystem::path& folder, const std::wstring& argum
     DWORD code = 1;
     GetExitCodeProcess(process.get(), &code);
     if (code != 0)
-        throw std::runtime_error("pad-installer " + std::string(arguments.begin(), arguments.end()) + " failed");
+        throw std::runtime_error("pad-installer failed with exit code " + std::to_string(code));
+}
+
+// A virtual pad is a root device of the HID class, which only the installer makes: its HID
+// device's path names no vendor, as every pad's of a bus does.
+bool IsVirtualPad(std::wstring_view path)
+{
+    constexpr std::wstring_view kRootDevice = L"\\\\?\\hid#hidclass#";
+    return path.size() > kRootDevice.size() && _wcsnicmp(path.data(), kRootDevice.data(), kRootDevice.size()) == 0;
 }
 
 // The virtual pads that the system lists, each by its device path, opened for feeding.
@@ -57,22 +64,88 @@ std::vector<std::pair<std::wstring, UniqueFile>> OpenPads()
         detail->cbSize = sizeof(*detail);
         if (!SetupDiGetDeviceInterfaceDetailW(set, &device, detail, sizeof(buffer), nullptr, nullptr))
             continue;
-        UniqueFile opened(CreateFileW(detail->DevicePath, GENERIC_READ | GENERIC_WRITE,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!opened)
+        if (!IsVirtualPad(detail->DevicePath))
             continue;
-        HIDD_ATTRIBUTES attributes{};
-        attributes.Size = sizeof(attributes);
-        if (HidD_GetAttributes(opened.get(), &attributes) && attributes.VendorID == kVendor &&
-            attributes.ProductID == kProduct)
+        UniqueFile opened(CreateFileW(detail->DevicePath, GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (opened)
             pads.emplace_back(detail->DevicePath, std::move(opened));
     }
     return pads;
 }
 
+// The raw bits of a value in the field that the descriptor gives it.
+ULONG Bits(long value, const HIDP_VALUE_CAPS& caps)
+{
+    const ULONG mask = caps.BitSize >= 32 ? ~0UL : (1UL << caps.BitSize) - 1;
+    return static_cast<ULONG>(value) & mask;
+}
+
+std::optional<HIDP_VALUE_CAPS> ValueCaps(USAGE usage, PHIDP_PREPARSED_DATA preparsed)
+{
+    HIDP_VALUE_CAPS caps{};
+    USHORT count = 1;
+    if (HidP_GetSpecificValueCaps(HidP_Input, HID_USAGE_PAGE_GENERIC, 0, usage, &caps, &count, preparsed) !=
+            HIDP_STATUS_SUCCESS ||
+        count == 0)
+        return std::nullopt;
+    return caps;
+}
+
+long HatValue(PadWay way, const HIDP_VALUE_CAPS& caps)
+{
+    const long first = caps.LogicalMin, last = caps.LogicalMax;
+    switch (way) {
+    case PadWay::Up: return first;
+    case PadWay::Down: return first + (last - first + 1) / 2;
+    default: return first == 0 ? last + 1 : 0; // outside its range: at rest
+    }
+}
+
+long StickValue(PadWay way, const HIDP_VALUE_CAPS& caps)
+{
+    const long first = caps.LogicalMin, last = caps.LogicalMax;
+    const long centre = first + (last - first + 1) / 2;
+    switch (way) {
+    case PadWay::Up: return first;
+    case PadWay::Down: return last;
+    case PadWay::Near: return centre + (last - first) / 16;
+    default: return centre;
+    }
+}
+
+// The pad's input report for the state, as its own descriptor lays it out.
+std::vector<BYTE> InputReport(const VirtualPad::Opened& pad, const PadState& state)
+{
+    const auto preparsed = static_cast<PHIDP_PREPARSED_DATA>(pad.preparsed.get());
+    HIDP_CAPS caps{};
+    HidP_GetCaps(preparsed, &caps);
+    std::vector<BYTE> report(caps.InputReportByteLength);
+    auto* data = reinterpret_cast<PCHAR>(report.data());
+    const ULONG size = static_cast<ULONG>(report.size());
+    if (HidP_InitializeReportForID(HidP_Input, pad.model.inputReport, preparsed, data, size) != HIDP_STATUS_SUCCESS)
+        throw std::runtime_error("the pad's input report cannot be laid out");
+    if (const auto hat = ValueCaps(HID_USAGE_GENERIC_HATSWITCH, preparsed))
+        HidP_SetUsageValue(HidP_Input, HID_USAGE_PAGE_GENERIC, 0, HID_USAGE_GENERIC_HATSWITCH,
+                           Bits(HatValue(state.hat, *hat), *hat), preparsed, data, size);
+    if (const auto stick = ValueCaps(HID_USAGE_GENERIC_Y, preparsed))
+        HidP_SetUsageValue(HidP_Input, HID_USAGE_PAGE_GENERIC, 0, HID_USAGE_GENERIC_Y,
+                           Bits(StickValue(state.stick, *stick), *stick), preparsed, data, size);
+    for (USAGE button : state.buttons) {
+        ULONG one = 1;
+        if (HidP_SetUsages(HidP_Input, HID_USAGE_PAGE_BUTTON, 0, &button, &one, preparsed, data, size) !=
+            HIDP_STATUS_SUCCESS)
+            throw std::runtime_error("the pad has no button " + std::to_string(button));
+    }
+    // A report without a number is read with a zero byte before it, which the pad does not send.
+    if (!pad.model.inputReport)
+        report.erase(report.begin());
+    return report;
+}
+
 } // namespace
 
-VirtualPad::VirtualPad()
+VirtualPad::VirtualPad(const PadModel& model) : first_(model)
 {
     const char* folder = std::getenv("KORVANE_VIRTUAL_PAD");
     if (!folder)
@@ -93,19 +166,31 @@ VirtualPad::~VirtualPad()
 
 void VirtualPad::Plug()
 {
-    RunInstaller(folder_, L"plug \"" + (folder_ / "korvanepad.inf").wstring() + L"\"");
+    Plug(first_);
+}
+
+void VirtualPad::Plug(const PadModel& model)
+{
+    RunInstaller(folder_, L"plug \"" + (folder_ / "korvanepad.inf").wstring() + L"\" " +
+                              std::wstring(model.name, model.name + std::strlen(model.name)));
     const auto isNew = [this](const auto& pad) {
-        return std::ranges::find(pads_, pad.first, &decltype(pads_)::value_type::first) == pads_.end();
+        return std::ranges::find(pads_, pad.first, &Opened::path) == pads_.end();
     };
     if (!WaitUntil([&] {
             auto listed = OpenPads();
             const auto added = std::ranges::find_if(listed, isNew);
             if (added == listed.end())
                 return false;
-            pads_.push_back(std::move(*added));
+            PHIDP_PREPARSED_DATA preparsed = nullptr;
+            if (!HidD_GetPreparsedData(added->second.get(), &preparsed))
+                return false;
+            pads_.push_back({added->first, std::move(added->second), model,
+                             std::shared_ptr<void>(preparsed, [](void* data) {
+                                 HidD_FreePreparsedData(static_cast<PHIDP_PREPARSED_DATA>(data));
+                             })});
             return true;
         }))
-        throw std::runtime_error("the virtual pad did not show");
+        throw std::runtime_error(std::string("the virtual pad did not show as ") + model.name);
 }
 
 // The system takes a removed device's interface away after the removal: until it has, a pad
@@ -120,18 +205,21 @@ void VirtualPad::Unplug()
 
 void VirtualPad::Send(const PadState& state, std::size_t pad)
 {
-    BYTE report[] = {2, LOBYTE(state.buttons), HIBYTE(state.buttons), state.hat, state.x, state.y};
-    if (!HidD_SetOutputReport(pads_.at(pad).second.get(), report, sizeof(report)))
+    const Opened& opened = pads_.at(pad);
+    std::vector<BYTE> fed{static_cast<BYTE>(opened.model.inputReport ? kFeedReport : 0)};
+    const std::vector<BYTE> report = InputReport(opened, state);
+    fed.insert(fed.end(), report.begin(), report.end());
+    if (!HidD_SetOutputReport(opened.file.get(), fed.data(), static_cast<ULONG>(fed.size())))
         throw std::runtime_error("the virtual pad takes no report: error " + std::to_string(GetLastError()));
 }
 
-void VirtualPad::Press(WORD buttons, std::size_t pad)
+void VirtualPad::Press(USHORT button, std::size_t pad)
 {
-    Send({.buttons = buttons}, pad);
+    Send({.buttons = {button}}, pad);
     Send({}, pad);
 }
 
-void VirtualPad::Tap(BYTE hat, std::size_t pad)
+void VirtualPad::Tap(PadWay hat, std::size_t pad)
 {
     Send({.hat = hat}, pad);
     Send({}, pad);

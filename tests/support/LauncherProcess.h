@@ -32,6 +32,7 @@ public:
     // The exit code, once the launcher has ended; STILL_ACTIVE when it does not within the time.
     DWORD WaitForExit(DWORD milliseconds = 10000);
     bool Running() const;
+    HANDLE Handle() const { return process_.get(); }
     // Once the launcher has ended: whether it was ended at its kill point. Raises what kept the
     // debugger from running it.
     bool EndedAtKillPoint();

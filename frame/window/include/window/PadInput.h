@@ -24,22 +24,25 @@ PadValue PadValueOf(unsigned long bits, unsigned bitSize, long minimum, long max
 int HatDirection(PadValue hat);
 int StickDirection(PadValue stick);
 
-// One report of one pad: where it points (its D-pad, else its stick) and whether A or Start is down.
+// One report of one pad: where it points (its D-pad, else its stick) and whether its confirm and
+// its start buttons are down.
 struct PadReading {
     int direction = 0;
-    bool pressed = false;
+    bool confirm = false, start = false;
 };
 
 inline constexpr unsigned kPadFirstRepeat = 400; // ms a direction is held before it repeats
 inline constexpr unsigned kPadRepeat = 120;      // ms between its repeats
 
-// What the window does in answer: a step of the list (-1, +1 or 0), a press, and the repeat
-// timer started or set to a period (ms), or stopped.
+// What the window does in answer: a step of the list (-1, +1 or 0), a press of the form's button
+// (confirm or start taken up), the repeat timer started or set to a period (ms) or stopped, and
+// confirm taken up on its own, which is what closes a box.
 struct PadReaction {
     int step = 0;
     bool press = false;
     std::optional<unsigned> timer;
     bool stopTimer = false;
+    bool confirm = false;
 };
 
 // The pads that are held, each by its own id. A press or a step happens as a button or a
