@@ -8,18 +8,30 @@
 // With --idle-with-a-pad, only the CPU time the launcher uses while it waits, with a game pad
 // connected and untouched (once the system lists one):
 //   StartupBenchmark --idle-with-a-pad LAUNCHER
+// With --streaming-pad, the CPU time the launcher and the least window registered for the same
+// raw input (FLOOR) each use in turn while the tests' virtual pad, plugged in as a DualShock 4,
+// sends its report 250 times a second untouched, as a PlayStation pad does; ROUNDS each, 5 unless
+// given, with the medians and their ratio:
+//   StartupBenchmark --streaming-pad LAUNCHER FLOOR [ROUNDS]
 #include "PairedFigures.h"
 #include "VisibleWindow.h"
 
 #include <windows.h>
 #include <psapi.h>
+#include <setupapi.h>
+
+extern "C" { // MinGW-w64's HID header declares C functions without saying so
+#include <hidsdi.h>
+}
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cwchar>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -156,14 +168,119 @@ int IdleWithAPad(const std::wstring& launcher)
     return 0;
 }
 
+// The tests' virtual pad, opened to be fed: a root device of the HID class, which only its
+// installer makes.
+HANDLE OpenVirtualPad()
+{
+    GUID hid;
+    HidD_GetHidGuid(&hid);
+    HDEVINFO set = SetupDiGetClassDevsW(&hid, nullptr, nullptr, DIGCF_DEVICEINTERFACE | DIGCF_PRESENT);
+    if (set == INVALID_HANDLE_VALUE)
+        return INVALID_HANDLE_VALUE;
+    HANDLE pad = INVALID_HANDLE_VALUE;
+    SP_DEVICE_INTERFACE_DATA device{};
+    device.cbSize = sizeof(device);
+    for (DWORD index = 0; pad == INVALID_HANDLE_VALUE && SetupDiEnumDeviceInterfaces(set, nullptr, &hid, index, &device);
+         ++index) {
+        alignas(SP_DEVICE_INTERFACE_DETAIL_DATA_W) BYTE buffer[1024];
+        auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer);
+        detail->cbSize = sizeof(*detail);
+        if (SetupDiGetDeviceInterfaceDetailW(set, &device, detail, sizeof(buffer), nullptr, nullptr) &&
+            _wcsnicmp(detail->DevicePath, L"\\\\?\\hid#hidclass#", 17) == 0)
+            pad = CreateFileW(detail->DevicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    SetupDiDestroyDeviceInfoList(set);
+    return pad;
+}
+
+// Feeds the virtual pad the same untouched report every 4 ms, from a thread of its own.
+class StreamingPad {
+public:
+    explicit StreamingPad(HANDLE pad) : pad_(pad), timer_(CreateWaitableTimerW(nullptr, FALSE, nullptr))
+    {
+        LARGE_INTEGER due{};
+        due.QuadPart = -40000;
+        SetWaitableTimer(timer_, &due, 4, nullptr, nullptr, FALSE);
+        thread_ = CreateThread(nullptr, 0, &StreamingPad::Feed, this, 0, nullptr);
+    }
+    ~StreamingPad()
+    {
+        stop_ = true;
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        CloseHandle(timer_);
+    }
+    StreamingPad(const StreamingPad&) = delete;
+    StreamingPad& operator=(const StreamingPad&) = delete;
+    long Sent() const { return sent_; }
+
+private:
+    static DWORD WINAPI Feed(void* self)
+    {
+        auto& pad = *static_cast<StreamingPad*>(self);
+        // The feeding report (0x4B) holding a DualShock 4's report 1 at rest: the sticks centred,
+        // the hat at rest (8), no button down, the triggers up, the sensors still.
+        BYTE report[1 + 64]{0x4B, 0x01, 0x80, 0x80, 0x80, 0x80, 0x08};
+        while (!pad.stop_ && WaitForSingleObject(pad.timer_, 1000) == WAIT_OBJECT_0)
+            if (HidD_SetOutputReport(pad.pad_, report, sizeof(report)))
+                ++pad.sent_;
+        return 0;
+    }
+
+    HANDLE pad_, timer_, thread_ = nullptr;
+    std::atomic<bool> stop_ = false;
+    std::atomic<long> sent_ = 0;
+};
+
+int StreamingPadCost(const std::wstring& launcher, const std::wstring& floor, int rounds)
+{
+    const HANDLE pad = OpenVirtualPad();
+    if (pad == INVALID_HANDLE_VALUE) {
+        std::fwprintf(stderr, L"the virtual pad is not plugged in\n");
+        return 1;
+    }
+    std::vector<double> launcherCpu, floorCpu;
+    long sent = 0;
+    ULONGLONG streamed = 0;
+    {
+        const StreamingPad streaming(pad);
+        const ULONGLONG start = GetTickCount64();
+        for (int round = 0; round < rounds; ++round) {
+            double ours = 0, least = 0;
+            // Each goes first in every other round.
+            const bool launcherFirst = round % 2 == 1;
+            if (!StartOnce(launcherFirst ? launcher : floor, FolderOf(launcherFirst ? launcher : floor),
+                           launcherFirst ? &ours : &least) ||
+                !StartOnce(launcherFirst ? floor : launcher, FolderOf(launcherFirst ? floor : launcher),
+                           launcherFirst ? &least : &ours))
+                return 1;
+            launcherCpu.push_back(ours);
+            floorCpu.push_back(least);
+        }
+        sent = streaming.Sent();
+        streamed = GetTickCount64() - start;
+    }
+    CloseHandle(pad);
+    const double ours = Median(launcherCpu), least = Median(floorCpu);
+    std::printf("a streaming pad:           %.0f reports a second, %d rounds of 2 s each\n",
+                sent * 1000.0 / static_cast<double>(streamed), rounds);
+    std::printf("CPU time, median:          launcher %.1f ms, floor %.1f ms, ratio %.2f\n", ours, least,
+                least > 0 ? ours / least : 0.0);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc == 3 && std::wstring(argv[1]) == L"--idle-with-a-pad")
         return IdleWithAPad(argv[2]);
+    if ((argc == 4 || argc == 5) && std::wstring(argv[1]) == L"--streaming-pad")
+        return StreamingPadCost(argv[2], argv[3], argc == 5 ? std::max(1, static_cast<int>(std::wcstol(argv[4], nullptr, 10))) : 5);
     if (argc < 3) {
-        std::fwprintf(stderr, L"usage: StartupBenchmark LAUNCHER BASELINE [RUNS] | --idle-with-a-pad LAUNCHER\n");
+        std::fwprintf(stderr, L"usage: StartupBenchmark LAUNCHER BASELINE [RUNS] | --idle-with-a-pad LAUNCHER | "
+                              L"--streaming-pad LAUNCHER FLOOR [ROUNDS]\n");
         return 2;
     }
     const std::wstring launcher = argv[1];

@@ -12,6 +12,13 @@ constexpr USAGE kDesktop = HID_USAGE_PAGE_GENERIC;
 constexpr USAGE kButtons = HID_USAGE_PAGE_BUTTON;
 constexpr USAGE kHat = HID_USAGE_GENERIC_HATSWITCH;
 constexpr USAGE kStickY = HID_USAGE_GENERIC_Y;
+// Where a pad's reports start in its input: a pad's input is shorter than RAWINPUT, whose union is
+// as long as a mouse's.
+constexpr std::size_t kHidStart = offsetof(RAWINPUT, data.hid.bRawData);
+// The longest input read, in bytes: a few reports of the longest pads' (78 bytes over Bluetooth).
+constexpr std::size_t kLongestInput = 1024;
+// How long a report has waited when the window was busy, in ms: one tick of the system's clock.
+constexpr DWORD kLate = 16;
 
 template <typename Function>
 Function Export(HMODULE module, const char* name)
@@ -39,43 +46,81 @@ TGamePads::~TGamePads()
 
 PadReaction TGamePads::Input(HRAWINPUT input)
 {
-    UINT size = 0;
-    // A pad's input is shorter than RAWINPUT, whose union is as long as a mouse's.
-    constexpr std::size_t kReportsStart = offsetof(RAWINPUT, data.hid.bRawData);
-    if (GetRawInputData(input, RID_INPUT, nullptr, &size, sizeof(RAWINPUTHEADER)) != 0 || size < kReportsStart)
+    alignas(8) BYTE data[kLongestInput];
+    UINT size = sizeof(data);
+    size = GetRawInputData(input, RID_INPUT, data, &size, sizeof(RAWINPUTHEADER));
+    if (size == static_cast<UINT>(-1) || size < kHidStart)
         return {};
-    // As long as a whole RAWINPUT at least, through which the data is read.
-    buffer_.resize(std::max<std::size_t>(size, sizeof(RAWINPUT)));
-    if (GetRawInputData(input, RID_INPUT, buffer_.data(), &size, sizeof(RAWINPUTHEADER)) != size)
+    const auto& header = *reinterpret_cast<const RAWINPUTHEADER*>(data);
+    PadReaction reaction;
+    if (header.dwType == RIM_TYPEHID)
+        reaction = Reports(header.hDevice, data + sizeof(RAWINPUTHEADER), size - sizeof(RAWINPUTHEADER));
+    // A report that waited means the window was busy: those queued behind it are taken together.
+    if (GetTickCount() - static_cast<DWORD>(GetMessageTime()) >= kLate)
+        Merge(reaction, Queued());
+    return reaction;
+}
+
+PadReaction TGamePads::Queued()
+{
+    // A 32-bit program on 64-bit Windows is given the 64-bit blocks, with their wider header.
+    static const bool wide = [] {
+        BOOL wow64 = FALSE;
+        return sizeof(void*) == 4 && IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+    }();
+    const std::size_t headerSize = wide ? 24 : sizeof(RAWINPUTHEADER);
+    const std::size_t alignment = wide ? 8 : sizeof(void*);
+    alignas(8) BYTE blocks[2 * kLongestInput];
+    PadReaction reaction;
+    UINT count;
+    for (UINT size = sizeof(blocks);
+         (count = GetRawInputBuffer(reinterpret_cast<RAWINPUT*>(blocks), &size, sizeof(RAWINPUTHEADER))) != 0 &&
+         count != static_cast<UINT>(-1);
+         size = sizeof(blocks)) {
+        std::size_t at = 0;
+        for (UINT block = 0; block < count && at + headerSize <= sizeof(blocks); ++block) {
+            RAWINPUTHEADER header; // in the wider one, the handle's lower half stands where its own does
+            std::memcpy(&header, blocks + at, sizeof(header));
+            if (header.dwSize < headerSize || header.dwSize > sizeof(blocks) - at)
+                break;
+            if (header.dwType == RIM_TYPEHID)
+                Merge(reaction, Reports(header.hDevice, blocks + at + headerSize, header.dwSize - headerSize));
+            at += (header.dwSize + alignment - 1) & ~(alignment - 1);
+        }
+    }
+    return reaction;
+}
+
+PadReaction TGamePads::Reports(HANDLE pad, BYTE* hid, std::size_t size)
+{
+    Layout* layout = LayoutOf(pad);
+    RAWHID head;
+    if (!layout || size < kHidStart - sizeof(RAWINPUTHEADER))
         return {};
-    auto& raw = *reinterpret_cast<RAWINPUT*>(buffer_.data());
-    if (raw.header.dwType != RIM_TYPEHID)
-        return {};
-    Layout* layout = LayoutOf(raw.header.hDevice);
-    if (!layout)
-        return {};
-    RAWHID& hid = raw.data.hid;
-    if (hid.dwSizeHid == 0 || hid.dwCount > (size - kReportsStart) / hid.dwSizeHid)
+    std::memcpy(&head, hid, kHidStart - sizeof(RAWINPUTHEADER));
+    BYTE* reports = hid + (kHidStart - sizeof(RAWINPUTHEADER));
+    size -= kHidStart - sizeof(RAWINPUTHEADER);
+    if (head.dwSizeHid == 0 || head.dwCount > size / head.dwSizeHid)
         return {};
     PadReaction reaction;
-    for (DWORD index = 0; index < hid.dwCount; ++index) {
-        BYTE* report = hid.bRawData + std::size_t{index} * hid.dwSizeHid;
+    for (DWORD index = 0; index < head.dwCount; ++index) {
+        BYTE* report = reports + std::size_t{index} * head.dwSizeHid;
         // The same report again would come to the same reading.
-        if (hid.dwSizeHid == layout->lastSize && std::memcmp(report, layout->last.data(), hid.dwSizeHid) == 0)
+        if (head.dwSizeHid == layout->lastSize && std::memcmp(report, layout->last.data(), head.dwSizeHid) == 0)
             continue;
-        const bool kept = hid.dwSizeHid <= layout->last.size();
-        layout->lastSize = kept ? hid.dwSizeHid : 0;
+        const bool kept = head.dwSizeHid <= layout->last.size();
+        layout->lastSize = kept ? head.dwSizeHid : 0;
         if (kept)
-            std::memcpy(layout->last.data(), report, hid.dwSizeHid);
-        Merge(reaction, input_.Read(raw.header.hDevice, Reading(*layout, report, hid.dwSizeHid)));
+            std::memcpy(layout->last.data(), report, head.dwSizeHid);
+        Merge(reaction, input_.Read(pad, Reading(*layout, report, head.dwSizeHid)));
     }
     return reaction;
 }
 
 PadReaction TGamePads::Release()
 {
-    for (const auto& known : layouts_)
-        known->lastSize = 0;
+    for (Layout& known : layouts_)
+        known.lastSize = 0;
     return input_.Release();
 }
 
@@ -83,7 +128,7 @@ PadReaction TGamePads::DeviceChanged(WPARAM change, HANDLE pad)
 {
     if (change != GIDC_REMOVAL)
         return {};
-    std::erase_if(layouts_, [pad](const auto& known) { return known->pad == pad; });
+    layouts_.remove_if([pad](const Layout& known) { return known.pad == pad; });
     return input_.Removed(pad);
 }
 
@@ -103,8 +148,10 @@ TGamePads::Parser TGamePads::LoadParser()
 
 TGamePads::Layout* TGamePads::LayoutOf(HANDLE pad)
 {
-    const auto known = std::ranges::find_if(layouts_, [pad](const auto& known) { return known->pad == pad; });
-    return known != layouts_.end() ? known->get() : NewLayout(pad);
+    for (Layout& known : layouts_)
+        if (known.pad == pad)
+            return &known;
+    return NewLayout(pad);
 }
 
 TGamePads::Layout* TGamePads::NewLayout(HANDLE pad)
@@ -115,7 +162,8 @@ TGamePads::Layout* TGamePads::NewLayout(HANDLE pad)
         !parser_->getUsageValue)
         return nullptr;
 
-    auto layout = std::make_unique<Layout>();
+    Layout layoutOfPad;
+    Layout* const layout = &layoutOfPad;
     layout->pad = pad;
     UINT size = 0;
     if (GetRawInputDeviceInfoW(pad, RIDI_PREPARSEDDATA, nullptr, &size) != 0 || size == 0)
@@ -160,7 +208,8 @@ TGamePads::Layout* TGamePads::NewLayout(HANDLE pad)
     }
     identity.buttons = parser_->maxUsageListLength(HidP_Input, kButtons, preparsed);
     layout->buttons = PadButtonsOf(identity);
-    return layouts_.emplace_back(std::move(layout)).get();
+    layouts_.push_front(std::move(layoutOfPad));
+    return &layouts_.front();
 }
 
 std::optional<PadValue> TGamePads::Value(const Layout& layout, USAGE usage,

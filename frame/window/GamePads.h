@@ -13,7 +13,7 @@
 #include <hidpi.h>
 
 #include <array>
-#include <memory>
+#include <forward_list>
 #include <utility>
 #include <optional>
 #include <vector>
@@ -28,7 +28,7 @@ public:
     TGamePads(const TGamePads&) = delete;
     TGamePads& operator=(const TGamePads&) = delete;
 
-    PadReaction Input(HRAWINPUT input);               // WM_INPUT
+    PadReaction Input(HRAWINPUT input);               // WM_INPUT, and the reports queued behind a late one
     PadReaction DeviceChanged(WPARAM change, HANDLE pad); // WM_INPUT_DEVICE_CHANGE
     PadReaction Tick() { return input_.Tick(); }
     PadReaction Release(); // every pad let go: the window is no longer in front
@@ -63,13 +63,14 @@ private:
     };
     static Parser LoadParser(); // a parser without functions where hid.dll cannot be had
     Layout* NewLayout(HANDLE pad);
+    PadReaction Queued(); // the reports that the system holds for the window, all it will give at once
+    PadReaction Reports(HANDLE pad, BYTE* hid, std::size_t size); // a RAWHID and its reports
     Layout* LayoutOf(HANDLE pad);
     PadReading Reading(const Layout& layout, BYTE* report, ULONG size) const;
     std::optional<PadValue> Value(const Layout& layout, USAGE usage, const std::optional<ValueField>& field,
                                   BYTE* report, ULONG size) const;
 
     std::optional<Parser> parser_; // loaded on the first report
-    std::vector<std::unique_ptr<Layout>> layouts_; // a few pads at most
-    std::vector<BYTE> buffer_;
+    std::forward_list<Layout> layouts_; // a few pads at most
     PadInput input_;
 };
