@@ -44,24 +44,22 @@ TGamePads::~TGamePads()
     RegisterRawInputDevices(devices, std::size(devices), sizeof(devices[0]));
 }
 
-PadReaction TGamePads::Input(HRAWINPUT input)
+void TGamePads::Input(HRAWINPUT input, PadResponder& window)
 {
     alignas(8) BYTE data[kLongestInput];
     UINT size = sizeof(data);
     size = GetRawInputData(input, RID_INPUT, data, &size, sizeof(RAWINPUTHEADER));
     if (size == static_cast<UINT>(-1) || size < kHidStart)
-        return {};
+        return;
     const auto& header = *reinterpret_cast<const RAWINPUTHEADER*>(data);
-    PadReaction reaction;
     if (header.dwType == RIM_TYPEHID)
-        reaction = Reports(header.hDevice, data + sizeof(RAWINPUTHEADER), size - sizeof(RAWINPUTHEADER));
+        Reports(header.hDevice, data + sizeof(RAWINPUTHEADER), size - sizeof(RAWINPUTHEADER), window);
     // A report that waited means the window was busy: those queued behind it are taken together.
     if (GetTickCount() - static_cast<DWORD>(GetMessageTime()) >= kLate)
-        Merge(reaction, Queued());
-    return reaction;
+        Queued(window);
 }
 
-PadReaction TGamePads::Queued()
+void TGamePads::Queued(PadResponder& window)
 {
     // A 32-bit program on 64-bit Windows is given the 64-bit blocks, with their wider header.
     static const bool wide = [] {
@@ -69,9 +67,14 @@ PadReaction TGamePads::Queued()
         return sizeof(void*) == 4 && IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
     }();
     const std::size_t headerSize = wide ? 24 : sizeof(RAWINPUTHEADER);
-    const std::size_t alignment = wide ? 8 : sizeof(void*);
     alignas(8) BYTE blocks[2 * kLongestInput];
-    PadReaction reaction;
+    // A block's size, read where a block may start: a block's type stands there where it starts later.
+    const auto sizeAt = [&blocks](std::size_t at) {
+        DWORD size = 0;
+        if (at + 2 * sizeof(DWORD) <= sizeof(blocks))
+            std::memcpy(&size, blocks + at + sizeof(DWORD), sizeof(size));
+        return size;
+    };
     UINT count;
     for (UINT size = sizeof(blocks);
          (count = GetRawInputBuffer(reinterpret_cast<RAWINPUT*>(blocks), &size, sizeof(RAWINPUTHEADER))) != 0 &&
@@ -84,25 +87,27 @@ PadReaction TGamePads::Queued()
             if (header.dwSize < headerSize || header.dwSize > sizeof(blocks) - at)
                 break;
             if (header.dwType == RIM_TYPEHID)
-                Merge(reaction, Reports(header.hDevice, blocks + at + headerSize, header.dwSize - headerSize));
-            at += (header.dwSize + alignment - 1) & ~(alignment - 1);
+                Reports(header.hDevice, blocks + at + headerSize, header.dwSize - headerSize, window);
+            // The next block starts on 4 bytes, or on 8 in a 64-bit layout as Windows lays it out;
+            // Wine's 32-bit half lays a 32-bit program's 64-bit blocks out on 4.
+            at = (at + header.dwSize + 3) & ~std::size_t{3};
+            if (at % 8 && sizeAt(at) < headerSize)
+                at += 4;
         }
     }
-    return reaction;
 }
 
-PadReaction TGamePads::Reports(HANDLE pad, BYTE* hid, std::size_t size)
+void TGamePads::Reports(HANDLE pad, BYTE* hid, std::size_t size, PadResponder& window)
 {
     Layout* layout = LayoutOf(pad);
     RAWHID head;
     if (!layout || size < kHidStart - sizeof(RAWINPUTHEADER))
-        return {};
+        return;
     std::memcpy(&head, hid, kHidStart - sizeof(RAWINPUTHEADER));
     BYTE* reports = hid + (kHidStart - sizeof(RAWINPUTHEADER));
     size -= kHidStart - sizeof(RAWINPUTHEADER);
     if (head.dwSizeHid == 0 || head.dwCount > size / head.dwSizeHid)
-        return {};
-    PadReaction reaction;
+        return;
     for (DWORD index = 0; index < head.dwCount; ++index) {
         BYTE* report = reports + std::size_t{index} * head.dwSizeHid;
         // The same report again would come to the same reading.
@@ -112,9 +117,9 @@ PadReaction TGamePads::Reports(HANDLE pad, BYTE* hid, std::size_t size)
         layout->lastSize = kept ? head.dwSizeHid : 0;
         if (kept)
             std::memcpy(layout->last.data(), report, head.dwSizeHid);
-        Merge(reaction, input_.Read(pad, Reading(*layout, report, head.dwSizeHid)));
+        // Each report's reaction in turn: a step past the list's end and one back is not none.
+        window.Apply(input_.Read(pad, Reading(*layout, report, head.dwSizeHid)));
     }
-    return reaction;
 }
 
 PadReaction TGamePads::Release()

@@ -18,6 +18,15 @@
 #include <optional>
 #include <vector>
 
+// The window that a pad's reactions go to, one report's at a time.
+class PadResponder {
+public:
+    virtual void Apply(const PadReaction& reaction) = 0;
+
+protected:
+    ~PadResponder() = default;
+};
+
 // The game pads and joysticks that reach a window through raw input, which the system sends only
 // while the window's program is in front, so nothing is asked of a pad in between. Each pad's
 // report layout is read on its first report, with the HID parser of hid.dll, loaded then.
@@ -28,7 +37,7 @@ public:
     TGamePads(const TGamePads&) = delete;
     TGamePads& operator=(const TGamePads&) = delete;
 
-    PadReaction Input(HRAWINPUT input);               // WM_INPUT, and the reports queued behind a late one
+    void Input(HRAWINPUT input, PadResponder& window); // WM_INPUT, and the reports queued behind a late one
     PadReaction DeviceChanged(WPARAM change, HANDLE pad); // WM_INPUT_DEVICE_CHANGE
     PadReaction Tick() { return input_.Tick(); }
     PadReaction Release(); // every pad let go: the window is no longer in front
@@ -63,8 +72,8 @@ private:
     };
     static Parser LoadParser(); // a parser without functions where hid.dll cannot be had
     Layout* NewLayout(HANDLE pad);
-    PadReaction Queued(); // the reports that the system holds for the window, all it will give at once
-    PadReaction Reports(HANDLE pad, BYTE* hid, std::size_t size); // a RAWHID and its reports
+    void Queued(PadResponder& window); // the reports that the system holds for the window, as many as it gives
+    void Reports(HANDLE pad, BYTE* hid, std::size_t size, PadResponder& window); // a RAWHID and its reports
     Layout* LayoutOf(HANDLE pad);
     PadReading Reading(const Layout& layout, BYTE* report, ULONG size) const;
     std::optional<PadValue> Value(const Layout& layout, USAGE usage, const std::optional<ValueField>& field,

@@ -102,18 +102,3 @@ PadReaction PadInput::Release()
     repeating_.reset();
     return reaction;
 }
-
-void Merge(PadReaction& into, const PadReaction& next)
-{
-    into.step += next.step;
-    into.press = into.press || next.press;
-    into.confirm = into.confirm || next.confirm;
-    if (next.stopTimer) {
-        into.timer.reset();
-        into.stopTimer = true;
-    }
-    if (next.timer) {
-        into.timer = next.timer;
-        into.stopTimer = false;
-    }
-}

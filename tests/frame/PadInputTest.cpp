@@ -123,15 +123,4 @@ TEST(PadInput, StepsAndPressesAsTheyAreTakenUpAndRepeatsTheLastHeldDirection)
     }
 }
 
-TEST(PadInput, ReactionsMergeInTheirOrder)
-{
-    PadReaction merged;
-    Merge(merged, {1, false, kPadFirstRepeat, false});
-    Merge(merged, {0, false, kNoTimer, true});
-    Merge(merged, {1, true, kPadFirstRepeat, false, true});
-    ExpectReaction(merged, {2, true, kPadFirstRepeat, false, true}, "down, let go, down with confirm");
-    Merge(merged, {0, false, kNoTimer, true});
-    ExpectReaction(merged, {2, true, kNoTimer, true, true}, "and let go");
-}
-
 } // namespace

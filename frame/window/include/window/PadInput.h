@@ -64,6 +64,3 @@ private:
     std::optional<Pad> repeating_;
     bool firstRepeat_ = false;
 };
-
-// Two reactions one after the other, as one: the steps added, the timer as the later one leaves it.
-void Merge(PadReaction& into, const PadReaction& next);
