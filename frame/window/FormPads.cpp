@@ -30,7 +30,10 @@ TFormPads::TFormPads(HWND form, TComboBoxEx* list, TControl* button)
 void TFormPads::Answer(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INPUT: pads_.Input(reinterpret_cast<HRAWINPUT>(lParam), *this); break;
+    case WM_INPUT:
+        for (const PadReaction& reaction : pads_.Input(reinterpret_cast<HRAWINPUT>(lParam)))
+            Apply(reaction);
+        break;
     case WM_INPUT_DEVICE_CHANGE: Apply(pads_.DeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam))); break;
     case WM_TIMER:
         if (wParam == kPadRepeatTimer)

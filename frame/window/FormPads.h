@@ -9,7 +9,7 @@
 // What the game pads do with a form while it is in front: up and down step its list, a pad's confirm
 // or start presses its button. In front of it, an error box of the form's own is closed by the
 // pad's confirm, as by Enter.
-class TFormPads final : public PadResponder {
+class TFormPads {
 public:
     TFormPads(HWND form, TComboBoxEx* list, TControl* button);
 
@@ -18,7 +18,7 @@ public:
     void Answer(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    void Apply(const PadReaction& reaction) override;
+    void Apply(const PadReaction& reaction);
 
     HWND form_;
     TComboBoxEx* list_;

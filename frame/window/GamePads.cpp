@@ -44,22 +44,24 @@ TGamePads::~TGamePads()
     RegisterRawInputDevices(devices, std::size(devices), sizeof(devices[0]));
 }
 
-void TGamePads::Input(HRAWINPUT input, PadResponder& window)
+std::span<const PadReaction> TGamePads::Input(HRAWINPUT input)
 {
+    reactions_.clear();
     alignas(8) BYTE data[kLongestInput];
     UINT size = sizeof(data);
     size = GetRawInputData(input, RID_INPUT, data, &size, sizeof(RAWINPUTHEADER));
     if (size == static_cast<UINT>(-1) || size < kHidStart)
-        return;
+        return {};
     const auto& header = *reinterpret_cast<const RAWINPUTHEADER*>(data);
     if (header.dwType == RIM_TYPEHID)
-        Reports(header.hDevice, data + sizeof(RAWINPUTHEADER), size - sizeof(RAWINPUTHEADER), window);
+        Reports(header.hDevice, data + sizeof(RAWINPUTHEADER), size - sizeof(RAWINPUTHEADER));
     // A report that waited means the window was busy: those queued behind it are taken together.
     if (GetTickCount() - static_cast<DWORD>(GetMessageTime()) >= kLate)
-        Queued(window);
+        Queued();
+    return reactions_;
 }
 
-void TGamePads::Queued(PadResponder& window)
+void TGamePads::Queued()
 {
     // A 32-bit program on 64-bit Windows is given the 64-bit blocks, with their wider header.
     static const bool wide = [] {
@@ -87,7 +89,7 @@ void TGamePads::Queued(PadResponder& window)
             if (header.dwSize < headerSize || header.dwSize > sizeof(blocks) - at)
                 break;
             if (header.dwType == RIM_TYPEHID)
-                Reports(header.hDevice, blocks + at + headerSize, header.dwSize - headerSize, window);
+                Reports(header.hDevice, blocks + at + headerSize, header.dwSize - headerSize);
             // The next block starts on 4 bytes, or on 8 in a 64-bit layout as Windows lays it out;
             // Wine's 32-bit half lays a 32-bit program's 64-bit blocks out on 4.
             at = (at + header.dwSize + 3) & ~std::size_t{3};
@@ -97,7 +99,7 @@ void TGamePads::Queued(PadResponder& window)
     }
 }
 
-void TGamePads::Reports(HANDLE pad, BYTE* hid, std::size_t size, PadResponder& window)
+void TGamePads::Reports(HANDLE pad, BYTE* hid, std::size_t size)
 {
     Layout* layout = LayoutOf(pad);
     RAWHID head;
@@ -117,8 +119,7 @@ void TGamePads::Reports(HANDLE pad, BYTE* hid, std::size_t size, PadResponder& w
         layout->lastSize = kept ? head.dwSizeHid : 0;
         if (kept)
             std::memcpy(layout->last.data(), report, head.dwSizeHid);
-        // Each report's reaction in turn: a step past the list's end and one back is not none.
-        window.Apply(input_.Read(pad, Reading(*layout, report, head.dwSizeHid)));
+        reactions_.push_back(input_.Read(pad, Reading(*layout, report, head.dwSizeHid)));
     }
 }
 

@@ -14,18 +14,10 @@
 
 #include <array>
 #include <forward_list>
+#include <span>
 #include <utility>
 #include <optional>
 #include <vector>
-
-// The window that a pad's reactions go to, one report's at a time.
-class PadResponder {
-public:
-    virtual void Apply(const PadReaction& reaction) = 0;
-
-protected:
-    ~PadResponder() = default;
-};
 
 // The game pads and joysticks that reach a window through raw input, which the system sends only
 // while the window's program is in front, so nothing is asked of a pad in between. Each pad's
@@ -37,7 +29,9 @@ public:
     TGamePads(const TGamePads&) = delete;
     TGamePads& operator=(const TGamePads&) = delete;
 
-    void Input(HRAWINPUT input, PadResponder& window); // WM_INPUT, and the reports queued behind a late one
+    // WM_INPUT, and the reports queued behind a late one: each report's reaction, to be applied in
+    // turn (a step past the list's end and one back is not no step).
+    std::span<const PadReaction> Input(HRAWINPUT input);
     PadReaction DeviceChanged(WPARAM change, HANDLE pad); // WM_INPUT_DEVICE_CHANGE
     PadReaction Tick() { return input_.Tick(); }
     PadReaction Release(); // every pad let go: the window is no longer in front
@@ -72,8 +66,8 @@ private:
     };
     static Parser LoadParser(); // a parser without functions where hid.dll cannot be had
     Layout* NewLayout(HANDLE pad);
-    void Queued(PadResponder& window); // the reports that the system holds for the window, as many as it gives
-    void Reports(HANDLE pad, BYTE* hid, std::size_t size, PadResponder& window); // a RAWHID and its reports
+    void Queued(); // the reports that the system holds for the window, as many as it gives
+    void Reports(HANDLE pad, BYTE* hid, std::size_t size); // a RAWHID and its reports
     Layout* LayoutOf(HANDLE pad);
     PadReading Reading(const Layout& layout, BYTE* report, ULONG size) const;
     std::optional<PadValue> Value(const Layout& layout, USAGE usage, const std::optional<ValueField>& field,
@@ -82,4 +76,5 @@ private:
     std::optional<Parser> parser_; // loaded on the first report
     std::forward_list<Layout> layouts_; // a few pads at most
     PadInput input_;
+    std::vector<PadReaction> reactions_; // the last input's
 };

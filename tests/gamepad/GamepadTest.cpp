@@ -196,21 +196,22 @@ const Case kCases[] = {
          pad.Press(kA, 1);
          test.ExpectLaunched(shown.launcher, L"fra");
      }},
-    {"ReportsThatPiledUpWhileTheWindowWasBusyAreAllTaken",
+    {"ReportsThatPiledUpWhileTheWindowWasBusyAreAllTakenInTurn",
      [](PadTest& test, VirtualPad& pad) {
-         auto shown = test.StartInFront(L"int");
+         auto shown = test.StartInFront(L"jpn");
          const UniqueKernelHandle thread(
              OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(shown.window, nullptr)));
          ASSERT_TRUE(thread);
          ASSERT_NE(SuspendThread(thread.get()), static_cast<DWORD>(-1));
          const ULONGLONG busySince = GetTickCount64();
+         // Down at the bottom stays there; up then leaves Japanese for Italian.
          pad.Tap(PadWay::Down);
-         pad.Tap(PadWay::Down);
+         pad.Tap(PadWay::Up);
          pad.Press(kA);
          // Busy for two ticks of the system's clock, so that its first report is late.
          WaitUntil([&] { return GetTickCount64() - busySince >= 40; });
          ResumeThread(thread.get());
-         test.ExpectLaunched(shown.launcher, L"fra");
+         test.ExpectLaunched(shown.launcher, L"ita");
      }},
     {"AScreenReaderHearsOfAPadsStepAsOfAnArrowKeys",
      [](PadTest& test, VirtualPad& pad) {
