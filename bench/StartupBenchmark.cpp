@@ -10,8 +10,8 @@
 //   StartupBenchmark --idle-with-a-pad LAUNCHER
 // With --streaming-pad, the CPU time the launcher and the least window registered for the same
 // raw input (FLOOR) each use in turn while the tests' virtual pad, plugged in as a DualShock 4,
-// sends its report 250 times a second untouched, as a PlayStation pad does; ROUNDS each, 5 unless
-// given, with the medians and their ratio:
+// sends its report 250 times a second untouched, as a PlayStation pad does; ROUNDS of 10 s each, 5
+// unless given, with the medians and their ratio:
 //   StartupBenchmark --streaming-pad LAUNCHER FLOOR [ROUNDS]
 #include "PairedFigures.h"
 #include "VisibleWindow.h"
@@ -77,9 +77,14 @@ private:
 
 constexpr ULONGLONG kWindowTimeLimitMs = 10000;
 
+// Wine counts a process's CPU time in steps of 10 ms: a streaming pad's cost is measured over
+// long enough a time to tell a tenth of it.
+constexpr DWORD kStreamingMilliseconds = 10000;
+
 // One start: from CreateProcess to a visible main window whose thread waits for input. None
 // when the program cannot be started, ends before it shows a window, or shows none in time.
-std::optional<Run> StartOnce(const std::wstring& program, const std::wstring& folder, double* idleCpuMilliseconds)
+std::optional<Run> StartOnce(const std::wstring& program, const std::wstring& folder, double* idleCpuMilliseconds,
+                             DWORD idleMilliseconds = 2000)
 {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -116,7 +121,7 @@ std::optional<Run> StartOnce(const std::wstring& program, const std::wstring& fo
     if (idleCpuMilliseconds) {
         Sleep(500);
         const ULONGLONG before = CpuTime100ns(process.Handle());
-        Sleep(2000);
+        Sleep(idleMilliseconds);
         *idleCpuMilliseconds = static_cast<double>(CpuTime100ns(process.Handle()) - before) / 10000.0;
     }
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -251,9 +256,9 @@ int StreamingPadCost(const std::wstring& launcher, const std::wstring& floor, in
             // Each goes first in every other round.
             const bool launcherFirst = round % 2 == 1;
             if (!StartOnce(launcherFirst ? launcher : floor, FolderOf(launcherFirst ? launcher : floor),
-                           launcherFirst ? &ours : &least) ||
+                           launcherFirst ? &ours : &least, kStreamingMilliseconds) ||
                 !StartOnce(launcherFirst ? floor : launcher, FolderOf(launcherFirst ? floor : launcher),
-                           launcherFirst ? &least : &ours))
+                           launcherFirst ? &least : &ours, kStreamingMilliseconds))
                 return 1;
             launcherCpu.push_back(ours);
             floorCpu.push_back(least);
@@ -263,8 +268,8 @@ int StreamingPadCost(const std::wstring& launcher, const std::wstring& floor, in
     }
     CloseHandle(pad);
     const double ours = Median(launcherCpu), least = Median(floorCpu);
-    std::printf("a streaming pad:           %.0f reports a second, %d rounds of 2 s each\n",
-                sent * 1000.0 / static_cast<double>(streamed), rounds);
+    std::printf("a streaming pad:           %.0f reports a second, %d rounds of %lu s each\n",
+                sent * 1000.0 / static_cast<double>(streamed), rounds, kStreamingMilliseconds / 1000);
     std::printf("CPU time, median:          launcher %.1f ms, floor %.1f ms, ratio %.2f\n", ours, least,
                 least > 0 ? ours / least : 0.0);
     return 0;
