@@ -70,7 +70,8 @@ void TGamePads::Queued()
     }();
     const std::size_t headerSize = wide ? 24 : sizeof(RAWINPUTHEADER);
     alignas(8) BYTE blocks[2 * kLongestInput];
-    // A block's size, read where a block may start: a block's type stands there where it starts later.
+    // What stands in the size of a block that starts at `at`; where it starts 4 bytes further, that is
+    // its type, far smaller than any header.
     const auto sizeAt = [&blocks](std::size_t at) {
         DWORD size = 0;
         if (at + 2 * sizeof(DWORD) <= sizeof(blocks))

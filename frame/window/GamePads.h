@@ -46,8 +46,8 @@ private:
         std::vector<BYTE> preparsed;
         std::optional<ValueField> hat, stick; // the D-pad, the left stick's vertical axis
         PadButtons buttons;
-        // The last report read, where it is not longer: a pad may send the same one 250 times a
-        // second, and the longest pads' reports over Bluetooth are 78 bytes.
+        // The last report read, unless it was longer than this: a pad may send the same one 250
+        // times a second, and the longest pads' reports, over Bluetooth, are 78 bytes.
         std::array<BYTE, 80> last{};
         ULONG lastSize = 0;
         // The parser takes the data by a pointer to change, though it only reads it.
