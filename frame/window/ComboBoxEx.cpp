@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 
-
 namespace {
 
 // What a drop-down list's frame usually adds around its selection field's item height, and the

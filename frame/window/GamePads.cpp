@@ -15,6 +15,7 @@ constexpr USAGE kStickY = HID_USAGE_GENERIC_Y;
 // Where a pad's reports start in its input: a pad's input is shorter than RAWINPUT, whose union is
 // as long as a mouse's.
 constexpr std::size_t kHidStart = offsetof(RAWINPUT, data.hid.bRawData);
+constexpr std::size_t kReportsInHid = offsetof(RAWHID, bRawData); // after its size and count
 // The longest input read, in bytes: a few reports of the longest pads' (78 bytes over Bluetooth).
 constexpr std::size_t kLongestInput = 1024;
 // How long a report has waited when the window was busy, in ms: one tick of the system's clock.
@@ -104,11 +105,11 @@ void TGamePads::Reports(HANDLE pad, BYTE* hid, std::size_t size)
 {
     Layout* layout = LayoutOf(pad);
     RAWHID head;
-    if (!layout || size < kHidStart - sizeof(RAWINPUTHEADER))
+    if (!layout || size < kReportsInHid)
         return;
-    std::memcpy(&head, hid, kHidStart - sizeof(RAWINPUTHEADER));
-    BYTE* reports = hid + (kHidStart - sizeof(RAWINPUTHEADER));
-    size -= kHidStart - sizeof(RAWINPUTHEADER);
+    std::memcpy(&head, hid, kReportsInHid);
+    BYTE* reports = hid + kReportsInHid;
+    size -= kReportsInHid;
     if (head.dwSizeHid == 0 || head.dwCount > size / head.dwSizeHid)
         return;
     for (DWORD index = 0; index < head.dwCount; ++index) {
@@ -169,16 +170,15 @@ TGamePads::Layout* TGamePads::NewLayout(HANDLE pad)
         !parser_->getUsageValue)
         return nullptr;
 
-    Layout layoutOfPad;
-    Layout* const layout = &layoutOfPad;
-    layout->pad = pad;
+    Layout layout;
+    layout.pad = pad;
     UINT size = 0;
     if (GetRawInputDeviceInfoW(pad, RIDI_PREPARSEDDATA, nullptr, &size) != 0 || size == 0)
         return nullptr;
-    layout->preparsed.resize(size);
-    if (GetRawInputDeviceInfoW(pad, RIDI_PREPARSEDDATA, layout->preparsed.data(), &size) != size)
+    layout.preparsed.resize(size);
+    if (GetRawInputDeviceInfoW(pad, RIDI_PREPARSEDDATA, layout.preparsed.data(), &size) != size)
         return nullptr;
-    const PHIDP_PREPARSED_DATA preparsed = layout->Preparsed();
+    const PHIDP_PREPARSED_DATA preparsed = layout.Preparsed();
     HIDP_CAPS caps{};
     if (parser_->getCaps(preparsed, &caps) != HIDP_STATUS_SUCCESS)
         return nullptr;
@@ -202,20 +202,20 @@ TGamePads::Layout* TGamePads::NewLayout(HANDLE pad)
                                  : value.NotRange.Usage == usage;
         };
         const ValueField field{value.BitSize, value.LogicalMin, value.LogicalMax};
-        if (covers(kHat) && !layout->hat)
-            layout->hat = field;
-        if (covers(kStickY) && !layout->stick)
-            layout->stick = field;
+        if (covers(kHat) && !layout.hat)
+            layout.hat = field;
+        if (covers(kStickY) && !layout.stick)
+            layout.stick = field;
         identity.z = identity.z || covers(HID_USAGE_GENERIC_Z);
         identity.rz = identity.rz || covers(HID_USAGE_GENERIC_RZ);
     }
-    if (layout->hat) {
-        identity.hatMinimum = layout->hat->minimum;
-        identity.hatMaximum = layout->hat->maximum;
+    if (layout.hat) {
+        identity.hatMinimum = layout.hat->minimum;
+        identity.hatMaximum = layout.hat->maximum;
     }
     identity.buttons = parser_->maxUsageListLength(HidP_Input, kButtons, preparsed);
-    layout->buttons = PadButtonsOf(identity);
-    layouts_.push_front(std::move(layoutOfPad));
+    layout.buttons = PadButtonsOf(identity);
+    layouts_.push_front(std::move(layout));
     return &layouts_.front();
 }
 
