@@ -36,14 +36,20 @@ std::wstring FinalPathOf(const std::wstring& path)
     if (length == 0 || length >= std::size(target))
         return {};
     std::wstring_view name(target, length);
-    std::wstring resolved;
-    if (name.starts_with(L"\\\\?\\UNC\\"))
-        resolved = L"\\" + std::wstring(name.substr(7));
+    // "\\?\UNC\server\share" is "\\server\share": the prefix's "C" becomes the name's first "\".
+    const bool shared = name.starts_with(L"\\\\?\\UNC\\");
+    if (shared)
+        name.remove_prefix(6);
     else if (name.starts_with(L"\\\\?\\"))
-        resolved = name.substr(4);
-    else
-        resolved = name;
-    return resolved.size() < MAX_PATH ? resolved : std::wstring();
+        name.remove_prefix(4);
+    if (name.size() >= MAX_PATH)
+        return {};
+    // Built whole, not joined: joining calls a member that GCC 13 and later link from the run time's
+    // std::wstring object, which brings all the others.
+    std::wstring resolved(name);
+    if (shared)
+        resolved[0] = L'\\';
+    return resolved;
 }
 
 // A file that another program holds open against deletion can be neither replaced nor moved over.

@@ -10,9 +10,11 @@ import sys
 
 import pefile
 
-# The size budget: a little above the file's real size (the README's Performance table gives it),
-# so that a change that brings much in is seen.
-LARGEST = 256_000
+# The size budget, by the major version of the GCC that linked the file: a little above the file's
+# real size (the README's Performance table gives it), so that a change that brings much in is
+# seen. GCC 13 and later build the same sources about 7 KB larger (measured with 14: its libgcc
+# unwinder 2.7 KB, the rest its code at -O3). A file without its link map gets the largest.
+BUDGETS = {12: 256_000, 13: 262_000, 14: 262_000}
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comctl32.dll",
                "shell32.dll", "msvcrt.dll"}
 # The system DLLs that the program loads by name only when it needs them, each from the system's
@@ -38,6 +40,7 @@ def dll_flag(name):
 # for the texts' inserts), and the verbose terminate handler with its demangler.
 THROWER_MEMBERS = {"functexcept.o", "cow-stdexcept.o", "cow-string-inst.o", "random.o", "snprintf_lite.o"}
 TERMINATE_MEMBERS = {"vterminate.o", "cp-demangle.o"}
+STRING_MEMBERS = {"string-inst.o", "wstring-inst.o"}
 
 
 class File:
@@ -46,7 +49,13 @@ class File:
         self.bytes = open(path, "rb").read()
         self.pe = pefile.PE(data=self.bytes)
         self.text = strings(self.bytes)
-        self.members = linked_members(path + ".map")
+        self.members, self.compiler = linked_members(path + ".map")
+        self.budget = BUDGETS.get(self.compiler, max(BUDGETS.values()))
+
+    def compiler_name(self):
+        if self.compiler is None:
+            return "compiler unknown without its link map"
+        return f"GCC {self.compiler}" + ("" if self.compiler in BUDGETS else ", a version without a budget of its own")
 
     def links_none_of(self, members, text):
         """From the link map beside the file where the build left one, else from the file's texts."""
@@ -63,11 +72,14 @@ class File:
 
 
 def linked_members(map_path):
-    """The names of the libstdc++ and libsupc++ archive members that the link took in, from its map."""
+    """The names of the libstdc++ and libsupc++ archive members that the link took in, and the major
+    version of the GCC whose libraries they are, from its map (None, None without one)."""
     if not os.path.exists(map_path):
-        return None
+        return None, None
     included = open(map_path, encoding="latin-1").read().split("Discarded input sections")[0]
-    return set(re.findall(r"lib(?:stdc|supc)\+\+\.a\(([^)]+)\)", included))
+    version = re.search(r"/lib/gcc/[^/\s]+/(\d+)[^/\s]*/", included)
+    return (set(re.findall(r"lib(?:stdc|supc)\+\+\.a\(([^)]+)\)", included)),
+            int(version.group(1)) if version else None)
 
 
 def loaded_dlls(f):
@@ -156,14 +168,17 @@ PROPERTIES = [
      "the header's checksum is that of the file, as signing tools and some scanners check"),
     ("version resource", BOTH, lambda f: f.has_resource("RT_VERSION"),
      "the file names its product, publisher and version in Explorer and to antivirus programs"),
-    (f"at most {LARGEST:,} bytes", BOTH, lambda f: len(f.bytes) <= LARGEST,
-     "Wine keeps the whole image in memory at every start"),
+    ("size budget", BOTH, lambda f: len(f.bytes) <= f.budget,
+     lambda f: f"at most {f.budget:,} bytes for {f.compiler_name()}: Wine keeps the whole image in memory at every start"),
     ("win32 thread model", BOTH, lambda f: "winpthreads" not in f.text,
      "the posix thread model links the winpthreads library in, which names its sources"),
     ("own terminate handler", BOTH, lambda f: f.links_none_of(TERMINATE_MEMBERS, "terminate called after throwing"),
      "the run time's verbose handler for an uncaught exception brings the demangler"),
     ("own error throwers", BOTH, lambda f: f.links_none_of(THROWER_MEMBERS, "random_device"),
      "the run time's throwers bring the old reference-counted string and, in its file, the random device"),
+    ("no string of the run time's own", BOTH, lambda f: f.links_none_of(STRING_MEMBERS, "_M_replace_cold"),
+     "for the one member that joining or assigning a text calls, GCC 13 and later link the run time's "
+     "std::wstring object, with all its members (31 KB)"),
     ("no build folder inside", BOTH, lambda f: not folders(f),
      "the file is the same whichever folder it was built in"),
 ]
@@ -178,21 +193,22 @@ def main():
     for name, applies, holds, reason in PROPERTIES:
         if arch in applies:
             ok = holds(f)
-            print(f"{'ok    ' if ok else 'FAILED'} {name}: {reason}")
+            print(f"{'ok    ' if ok else 'FAILED'} {name}: {reason(f) if callable(reason) else reason}")
             if not ok:
                 failed.append(name)
     details = {"imports only system DLLs": ", ".join(f.imports()),
                "loads only system DLLs when needed": ", ".join(loaded_dlls(f)),
                "no writable and executable section": ", ".join(wx_sections(f)),
                "no shared writable section": ", ".join(shared_writable_sections(f)),
-               "no build folder inside": ", ".join(folders(f))}
+               "no build folder inside": ", ".join(folders(f)),
+               "size budget": f"{len(f.bytes):,} bytes, {f.compiler_name()}'s budget {f.budget:,}"}
     if failed:
         for name in failed:
             print(f"check-product: {sys.argv[1]} fails \"{name}\"" +
                   (f" ({details[name]})" if details.get(name) else ""), file=sys.stderr)
         sys.exit(1)
     members = "from its link map" if f.members is not None else "from its texts, with no link map beside it"
-    print(f"check-product: {sys.argv[1]} ({arch}, {len(f.bytes):,} bytes) has every property; "
+    print(f"check-product: {sys.argv[1]} ({arch}, {len(f.bytes):,} bytes, {f.compiler_name()}) has every property; "
           f"the run time's members read {members}")
 
 

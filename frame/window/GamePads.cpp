@@ -65,10 +65,8 @@ std::span<const PadReaction> TGamePads::Input(HRAWINPUT input)
 void TGamePads::Queued()
 {
     // A 32-bit program on 64-bit Windows is given the 64-bit blocks, with their wider header.
-    static const bool wide = [] {
-        BOOL wow64 = FALSE;
-        return sizeof(void*) == 4 && IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-    }();
+    BOOL wow64 = FALSE;
+    const bool wide = sizeof(void*) == 4 && IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
     const std::size_t headerSize = wide ? 24 : sizeof(RAWINPUTHEADER);
     alignas(8) BYTE blocks[2 * kLongestInput];
     // What stands in the size of a block that starts at `at`; where it starts 4 bytes further, that is

@@ -50,16 +50,19 @@ bool TProgramHost::FormClosing(const TForm& form) noexcept
 
 void TProgramHost::HandleException() noexcept
 {
-    std::wstring message;
-    try {
-        throw;
-    } catch (const Exception& error) {
-        message = error.Message();
-    } catch (const std::exception& error) {
-        message = Widen(error.what());
-    } catch (...) {
-        message = L"Unknown error";
-    }
+    // Each text is built, not assigned: assigning a literal calls a member that GCC 13 and later
+    // link from the run time's std::wstring object, which brings all the others.
+    const std::wstring message = [] {
+        try {
+            throw;
+        } catch (const Exception& error) {
+            return error.Message();
+        } catch (const std::exception& error) {
+            return Widen(error.what());
+        } catch (...) {
+            return std::wstring(L"Unknown error");
+        }
+    }();
     // Owned by the main form once it is up, even when another program is in front.
     HWND owner = mainWindow_ && IsWindowVisible(mainWindow_) ? mainWindow_ : GetActiveWindow();
     ShowErrorBox(owner, title_, message);

@@ -3,6 +3,8 @@
 #include "support/DecodedPicture.h"
 #include "support/ScreenPixels.h"
 
+#include <algorithm>
+
 namespace {
 
 // The launcher of the installation with its picture replaced, as a modder's resource editor

@@ -71,16 +71,32 @@ def loading(name, instead):
     return make
 
 
+def link_map(copy, member, gcc):
+    with open(copy + ".map", "w") as written:
+        written.write("Archive member included to satisfy reference by file (symbol)\n\n"
+                      f"/usr/lib/gcc/i686-w64-mingw32/{gcc}-win32/libstdc++.a({member})\n"
+                      "                              main.o (std::__throw_logic_error(char const*))\n\n"
+                      "Discarded input sections\n")
+
+
 def linked(member):
     """The file as it is, beside a link map that names the run time's archive member."""
     def make(exe, copy):
         with open(exe, "rb") as source, open(copy, "wb") as target:
             target.write(source.read())
-        with open(copy + ".map", "w") as link_map:
-            link_map.write("Archive member included to satisfy reference by file (symbol)\n\n"
-                           f"/usr/lib/gcc/mingw32/12/libstdc++.a({member})\n"
-                           "                              main.o (std::__throw_logic_error(char const*))\n\n"
-                           "Discarded input sections\n")
+        link_map(copy, member, 12)
+    return make
+
+
+def grown(size, gcc):
+    """The file with bytes appended after its image up to SIZE, beside a link map of that GCC."""
+    def make(exe, copy):
+        data = open(exe, "rb").read()
+        assert len(data) < size
+        pe = pefile.PE(data=data + bytes(size - len(data)))
+        pe.OPTIONAL_HEADER.CheckSum = pe.generate_checksum()
+        pe.write(copy)
+        link_map(copy, "eh_alloc.o", gcc)
     return make
 
 
@@ -102,6 +118,9 @@ ROWS = [
     ("own error throwers", "functexcept.o kept out", linked("functexcept.o"), BOTH),
     ("own error throwers", "cow-string-inst.o kept out", linked("cow-string-inst.o"), BOTH),
     ("own terminate handler", "vterminate.o kept out", linked("vterminate.o"), BOTH),
+    ("no string of the run time's own", "wstring-inst.o kept out", linked("wstring-inst.o"), BOTH),
+    ("size budget", "GCC 12's budget (256,512 bytes)", grown(256_512, 12), BOTH),
+    ("size budget", "GCC 14's budget (262,144 bytes)", grown(262_144, 14), BOTH),
 ]
 
 
