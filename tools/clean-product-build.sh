@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Builds the shipped launcher from this checkout in a new, empty build folder and copies it to
-# FILE, with its link map beside it (FILE.map) for the product check; the folder is removed
-# again: clean-product-build.sh FILE. Nothing of an earlier build,
-# no cache and no stale object, goes into a release.
+# Builds the shipped launcher from this checkout in a new, empty build folder with the release's
+# toolchain and copies it to FILE, with its link map beside it (FILE.map) for the product check and
+# FILE.toolchain, the packages that built it: clean-product-build.sh FILE
+# The toolchain is Debian 12's MinGW-w64 in a root of its own (debian-root.sh makes it once and
+# keeps it), whatever the machine, so that a release built and verified on any machine gives the
+# same bytes. FILE.toolchain holds the root's Debian version and then each of its packages with its
+# version, as a Debian .buildinfo lists them. Nothing of an earlier build, no cache and no stale
+# object, goes into a release; the folder is removed again.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+[ "$(id -u)" -eq 0 ] || { echo "clean-product-build: the release's toolchain lives in a root folder, which needs root" >&2; exit 1; }
+toolchain=$("$here/debian-root.sh" bookworm-toolchain bookworm g++-mingw-w64-i686-win32 cmake make)
+in_root() { "$here/in-root.sh" "$toolchain" "$@"; }
 mkdir -p "$root/build"
 folder=$(mktemp -d "$root/build/clean-product.XXXXXX")
 trap 'rm -rf "$folder"' EXIT
-cmake -S "$root" --preset product -B "$folder" >/dev/null
-cmake --build "$folder" -j2 --target KorvaneLauncher >"$folder/build.log" 2>&1 || { cat "$folder/build.log" >&2; exit 1; }
+in_root cmake -S "$root" --preset product -B "$folder" >/dev/null
+in_root cmake --build "$folder" -j2 --target KorvaneLauncher >"$folder/build.log" 2>&1 || { cat "$folder/build.log" >&2; exit 1; }
 cp "$folder/KorvaneLauncher.exe" "$1"
 cp "$folder/KorvaneLauncher.exe.map" "$1.map"
+{
+    echo "Debian $(cat "$toolchain/etc/debian_version")"
+    in_root dpkg-query -W -f '${Package}:${Architecture} (= ${Version})\n' | LC_ALL=C sort
+} >"$1.toolchain"

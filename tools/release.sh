@@ -3,13 +3,17 @@
 # signs it when asked and writes build/release/ (or --out FOLDER):
 #   KorvaneLauncher.exe       the shipped file, signed when asked
 #   KorvaneLauncher.exe.sig   its detached signature, when signed
-#   SHA256SUMS                the sums of both
+#   KorvaneLauncher.exe.buildinfo   the commit, the sum of the file before signing and the Debian
+#                             packages, with their versions, that built it
+#   SHA256SUMS                the sums of them all
 # Usage:
 #   release.sh [--sign PKCS12 PASSWORD_FILE | --pkcs11 MODULE CERT KEY] [--timestamp URL] [--out FOLDER]
 # The key is a PKCS#12 file with its password in a file, or stays on a token that a PKCS#11
 # module reaches (KEY is its PKCS#11 URI, CERT the certificate's file). The signing time is the
 # commit's, so the same commit, key and certificate sign to the same bytes; a time-stamp server
 # (--timestamp) makes the signature outlive the certificate instead. No password is ever printed.
+# The file is built with the release's toolchain, Debian 12's MinGW-w64 in a root of its own
+# (clean-product-build.sh), whatever the machine; making that root once needs root.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -72,7 +76,19 @@ grep -q "members read from its link map" "$work/check.log" || fail "the product 
 say "the built file has every property of the product check, its run time's members read from its link map"
 
 mkdir -p "$out"
-rm -f "$out/$name" "$out/$name.sig" "$out/SHA256SUMS"
+rm -f "$out/$name" "$out/$name.sig" "$out/$name.buildinfo" "$out/SHA256SUMS"
+commit=$(git -C "$root" rev-parse HEAD 2>/dev/null || echo unknown)
+[ -z "$(git -C "$root" status --porcelain 2>/dev/null)" ] || commit="$commit, with changes not committed"
+{
+    echo "Format: 1.0"
+    echo "Source: KorvaneLauncher"
+    echo "Commit: $commit"
+    echo "Build-Origin: $(head -n 1 "$built.toolchain")"
+    echo "Checksums-Sha256:"
+    echo " $(sha256sum <"$built" | cut -d' ' -f1) $(stat -c %s "$built") $name (before signing)"
+    echo "Installed-Build-Depends:"
+    tail -n +2 "$built.toolchain" | sed 's/^/ /; $!s/$/,/'
+} >"$out/$name.buildinfo"
 if [ ${#signing[@]} -gt 0 ]; then
     signing_time=$(git -C "$root" log -1 --format=%ct)
     osslsigncode sign "${signing[@]}" "${timestamp[@]}" -h sha256 -n "Korvane : Launcher" -time "$signing_time" \
@@ -83,5 +99,5 @@ if [ ${#signing[@]} -gt 0 ]; then
 else
     cp "$built" "$out/$name"
 fi
-(cd "$out" && sha256sum "$name" ${signing:+"$name.sig"} >SHA256SUMS)
+(cd "$out" && sha256sum "$name" ${signing:+"$name.sig"} "$name.buildinfo" >SHA256SUMS)
 say "$out: $(cd "$out" && ls | tr '\n' ' ')(commit $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown))"

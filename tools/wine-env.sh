@@ -12,9 +12,10 @@
 #   korvane_end_wine_world FOLDER [display]
 #                   ends the world's Wine server and its own X server, nothing else
 #   korvane_wine, korvane_wineserver run the Wine loader and server in use
+#   korvane_wine_major  the major version of the Wine in use (8 is Debian 12's, 10 Debian 13's)
 # Wine's debug channels are off; KORVANE_DEBUG sets them (WINEDEBUG's form: +debugstr shows what the
 # programs write with OutputDebugString).
-# The Wine in use is the machine's, or the one in the folder KORVANE_WINE_ROOT (with-wine10.sh
+# The Wine in use is the machine's, or the one in the folder KORVANE_WINE_ROOT (with-wine.sh
 # sets it), whose world lives in a folder of its own, KORVANE_WINE_NAME.
 korvane_wine_root=${KORVANE_WINE_ROOT:-}
 korvane_wine_fonts=$korvane_wine_root/usr/share/wine/fonts
@@ -35,6 +36,7 @@ korvane_run_in_folder() { # runs a program of the Wine in use, in the current fo
 korvane_loader=/usr/lib/wine/wine
 korvane_wine() { korvane_run_in_folder "$korvane_loader" "$@"; }
 korvane_wineserver() { korvane_run_in_folder /usr/lib/wine/wineserver "$@"; }
+korvane_wine_major() { korvane_run_in_folder /usr/lib/wine/wine64 --version | sed -n 's/^wine-\([0-9]*\).*/\1/p'; }
 
 korvane_enter_wine_world() {
     local folder

@@ -60,16 +60,21 @@ monitors() {
     xrandr --output "$output" --primary
 }
 
-# Wine 10 also finds the bitmap font in its own fonts folder, Wine 8 only in the prefix's. In the
-# Wine root, an empty file is mounted over it for a while; the mount ends with this run's mount
-# namespace at the latest (with-wine10.sh).
+# Wine 10 also finds the bitmap font in its own fonts folder, Wine 8 only in the prefix's. An
+# empty file is mounted over it for a while; the mount ends with this run's mount namespace at the
+# latest (with-wine.sh's for a Wine root, this script's own for the machine's Wine).
 wine_font=$korvane_wine_fonts/vgasys.fon
+own_font=no
+[ "$(korvane_wine_major)" -lt 10 ] || own_font=yes
+if [ "$own_font" = yes ] && [ -z "$korvane_wine_root" ] && [ -z "${KORVANE_OWN_MOUNTS:-}" ]; then
+    KORVANE_OWN_MOUNTS=yes exec unshare -m --propagation private "$0" "$@"
+fi
 hide_wine_font() {
-    [ -n "$korvane_wine_root" ] && ! mountpoint -q "$wine_font" && mount --bind /dev/null "$wine_font"
+    [ "$own_font" = yes ] && ! mountpoint -q "$wine_font" && mount --bind /dev/null "$wine_font"
     return 0
 }
 show_wine_font() {
-    if [ -n "$korvane_wine_root" ] && mountpoint -q "$wine_font"; then umount "$wine_font"; fi
+    if [ "$own_font" = yes ] && mountpoint -q "$wine_font"; then umount "$wine_font"; fi
 }
 
 density() { # DPI, with the "System" bitmap font when $2 is bitmap, else its TrueType substitute

@@ -71,8 +71,8 @@ check) ;;
 esac
 
 signed=$folder/release
-check "the signed release holds the file, its detached signature and their sums" \
-    test -s "$signed/$name" -a -s "$signed/$name.sig" -a -s "$signed/SHA256SUMS"
+check "the signed release holds the file, its detached signature, its buildinfo and their sums" \
+    test -s "$signed/$name" -a -s "$signed/$name.sig" -a -s "$signed/$name.buildinfo" -a -s "$signed/SHA256SUMS"
 check "the release's product check read the run time's members from the link map" \
     grep -qF "members read from its link map" "$folder/release.log"
 check "signing again with the same inputs gives the same bytes" \
@@ -81,6 +81,9 @@ check "signing again with the same inputs gives the same bytes" \
 check "an unsigned release holds the file and its sum" \
     eval 'release "$folder/unsigned" && test -s "$folder/unsigned/$name" -a ! -e "$folder/unsigned/$name.sig" &&
           grep -q " $name\$" "$folder/unsigned/SHA256SUMS"'
+check "the buildinfo names the compiler's package with its version and the file's sum before signing" \
+    eval 'grep -qE "^ gcc-mingw-w64-i686-win32:[a-z0-9]+ \(= [^)]+\),$" "$signed/$name.buildinfo" &&
+          grep -qF " $(sha256sum <"$folder/unsigned/$name" | cut -d" " -f1) " "$signed/$name.buildinfo"'
 for refused in "expired:has expired" "server:is not for code signing"; do
     check "a certificate that ${refused#*:} is refused before anything is built" \
         eval '! release "$folder/${refused%%:*}" --sign "$keys/${refused%%:*}.p12" "$keys/password" &&
@@ -120,10 +123,19 @@ osslsigncode sign -pkcs12 "$keys/signer.p12" -readpass "$keys/password" -h sha25
     -in "$keys/unsigned.exe" -out "$keys/resigned.exe" >/dev/null 2>&1
 rm "$folder/other-signature/$name.sig" # osslsigncode writes no file that is there already
 osslsigncode extract-signature -in "$keys/resigned.exe" -out "$folder/other-signature/$name.sig" >/dev/null 2>&1
-(cd "$folder/other-signature" && sha256sum "$name" "$name.sig" >SHA256SUMS)
+(cd "$folder/other-signature" && sha256sum "$name" "$name.sig" "$name.buildinfo" >SHA256SUMS)
 check "a detached signature of another signing is refused as not matching" \
     eval '! verify "$folder/other-signature" && refused_naming "$folder/other-signature.verify.log" "FAILED, signature does not match" &&
           ! grep -q "FAILED, rebuild\|FAILED, sum" "$folder/other-signature.verify.log"'
+
+# The release's buildinfo names another version of the compiler: the same bytes, and the difference said.
+copy_of_release other-toolchain
+sed -i 's/^\( gcc-mingw-w64-i686-win32:[a-z0-9]* (= \)[^)]*/\11:0-other/' "$folder/other-toolchain/$name.buildinfo"
+(cd "$folder/other-toolchain" && sha256sum "$name" "$name.sig" "$name.buildinfo" >SHA256SUMS)
+check "a release built with another toolchain is told apart by the package that differs" \
+    eval 'verify "$folder/other-toolchain" &&
+          refused_naming "$folder/other-toolchain.verify.log" "the toolchain differs from the release'"'"'s" &&
+          refused_naming "$folder/other-toolchain.verify.log" "gcc-mingw-w64-i686-win32:amd64: 1:0-other in the release"'
 
 copy_of_release wrong-sum
 # The first digit of the file's sum changed.
