@@ -24,6 +24,9 @@ exclusion=()
 if [ "$(id -u)" -ne 0 ]; then
     exclusion=(-LE '^root$')
     summaries+=("The release's tests: skipped, they need root")
+else
+    # Made here, where the network is: the other Wine's tests run where there is none.
+    "$here/release-toolchain.sh" >/dev/null
 fi
 for wine in ${KORVANE_WINES:-8 10}; do
     case $wine in

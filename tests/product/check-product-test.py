@@ -71,6 +71,11 @@ def loading(name, instead):
     return make
 
 
+def real_gcc(exe):
+    """The major version of the GCC that the link map beside the good file names."""
+    return re.search(r"/lib/gcc/[^/\s]+/(\d+)", open(exe + ".map", encoding="latin-1").read()).group(1)
+
+
 def link_map(copy, member, gcc):
     with open(copy + ".map", "w") as written:
         written.write("Archive member included to satisfy reference by file (symbol)\n\n"
@@ -84,16 +89,16 @@ def linked(member):
     def make(exe, copy):
         with open(exe, "rb") as source, open(copy, "wb") as target:
             target.write(source.read())
-        link_map(copy, member, 12)
+        link_map(copy, member, real_gcc(exe))
     return make
 
 
 def grown(size, gcc):
-    """The file with bytes appended after its image up to SIZE, beside a link map of that GCC."""
+    """The file with bytes appended after its image up to SIZE (as it is where it is larger), beside
+    a link map of that GCC."""
     def make(exe, copy):
         data = open(exe, "rb").read()
-        assert len(data) < size
-        pe = pefile.PE(data=data + bytes(size - len(data)))
+        pe = pefile.PE(data=data + bytes(max(0, size - len(data))))
         pe.OPTIONAL_HEADER.CheckSum = pe.generate_checksum()
         pe.write(copy)
         link_map(copy, "eh_alloc.o", gcc)

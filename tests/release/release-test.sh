@@ -18,11 +18,22 @@ check() { # DESCRIPTION COMMAND...: the command must succeed
     if "$@"; then echo "ok: $description"; else echo "FAILED: $description"; failures=$((failures + 1)); fi
 }
 
+validity() { # DAYS: valid from now for DAYS days; -1, expired since yesterday
+    if [ "$1" -ge 0 ]; then
+        echo "-days $1"
+    elif openssl x509 -help 2>&1 | grep -q -- -not_after; then
+        # OpenSSL 3.4 and later (Debian 13's) refuse an end before the start that -days -1 gives.
+        echo "-not_before $(date -u -d '-2 days' +%Y%m%d%H%M%SZ) -not_after $(date -u -d '-1 day' +%Y%m%d%H%M%SZ)"
+    else
+        echo "-days -1"
+    fi
+}
+
 certificate() { # NAME DAYS EXTENDED_KEY_USAGE: a key and certificate from the throw-away authority, as PKCS#12
     printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=%s\n' "$3" >"$keys/$1.ext"
     openssl req -newkey rsa:2048 -nodes -keyout "$keys/$1.key" -out "$keys/$1.csr" -subj "/CN=Korvane test $1" 2>/dev/null &&
         openssl x509 -req -in "$keys/$1.csr" -CA "$keys/authority.pem" -CAkey "$keys/authority.key" -CAcreateserial \
-            -days "$2" -extfile "$keys/$1.ext" -out "$keys/$1.pem" 2>/dev/null &&
+            $(validity "$2") -extfile "$keys/$1.ext" -out "$keys/$1.pem" 2>/dev/null &&
         openssl pkcs12 -export -in "$keys/$1.pem" -inkey "$keys/$1.key" -certfile "$keys/authority.pem" \
             -passout "file:$keys/password" -out "$keys/$1.p12"
 }
