@@ -1,10 +1,11 @@
-// Times launches from the click on "Launch" to the game's start, for two launchers in turn (each
-// goes first in every other pair), and prints each one's median and the first less the second,
-// launch by launch (median, and mean with its standard error). Each launcher has an installation
-// of its own below FOLDER, with the stand-in game GAME, which notes when it starts; both engine
-// files hold the same 300 lines before every launch. The per-user file lies in a "My Games" folder
-// that the benchmark makes in the Documents folder and removes again, so there must be none. A
-// launch that starts no game within 10 seconds is a failed run: reported, and the exit code is 1.
+// Times launches from the click on "Launch" to the game's start and to the launcher's end, for two
+// launchers in turn (each goes first in every other pair), and prints each one's medians and the
+// first less the second, launch by launch (median, and mean with its standard error). Each
+// launcher has an installation of its own below FOLDER, with the stand-in game GAME, which notes
+// when it starts; both engine files hold the same 300 lines before every launch. The per-user
+// file lies in a "My Games" folder that the benchmark makes in the Documents folder and removes
+// again, so there must be none. A launch that starts no game or whose launcher does not end
+// within 10 seconds is a failed run: reported, and the exit code is 1.
 //   LaunchBenchmark LAUNCHER OTHER_LAUNCHER GAME FOLDER [RUNS]
 #include "PairedFigures.h"
 #include "VisibleWindow.h"
@@ -47,9 +48,14 @@ fs::path UserEngineFile()
     return fs::path(documents) / "My Games" / "UnrealEngine3" / "KorvaneRuvelGame" / "Config" / "KorvaneRuvelEngine.ini";
 }
 
-// One launch: from posting the click to the button to the game's first instruction, in ms; none
-// when the launcher shows no window or no game starts in time.
-std::optional<double> LaunchOnce(const fs::path& installation)
+// The times of one launch from posting the click to the button, in ms.
+struct Launch {
+    double toGame; // to the game's first instruction
+    double toExit; // to the launcher's end
+};
+
+// One launch; none when the launcher shows no window, does not end or starts no game in time.
+std::optional<Launch> LaunchOnce(const fs::path& installation)
 {
     const fs::path binaries = installation / "Binaries";
     const std::string engine = EngineFile();
@@ -74,23 +80,27 @@ std::optional<double> LaunchOnce(const fs::path& installation)
         window = VisibleWindowOf(process.dwProcessId);
     }
     HWND button = window ? FindWindowExW(window, nullptr, L"Button", nullptr) : nullptr;
-    std::optional<double> milliseconds;
+    std::optional<Launch> milliseconds;
     if (button) {
         WaitForInputIdle(process.hProcess, 10000);
         LARGE_INTEGER clicked, frequency;
         QueryPerformanceFrequency(&frequency);
         QueryPerformanceCounter(&clicked);
         PostMessageW(button, BM_CLICK, 0, 0);
-        WaitForSingleObject(process.hProcess, kTimeLimitMs);
+        const bool ended = WaitForSingleObject(process.hProcess, kTimeLimitMs) == WAIT_OBJECT_0;
+        LARGE_INTEGER exited;
+        QueryPerformanceCounter(&exited);
         long long started = 0;
         while (GetTickCount64() < deadline + kTimeLimitMs && !(std::ifstream(binaries / "game-started.txt") >> started))
             Sleep(1);
-        if (started)
-            milliseconds =
-                static_cast<double>(started - clicked.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+        const auto since = [&](long long counter) {
+            return static_cast<double>(counter - clicked.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+        };
+        if (started && ended)
+            milliseconds = Launch{since(started), since(exited.QuadPart)};
     }
     if (!milliseconds)
-        std::fwprintf(stderr, L"%ls started no game\n", program.c_str());
+        std::fwprintf(stderr, L"%ls started no game or did not end\n", program.c_str());
     TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hProcess);
     return milliseconds;
@@ -123,10 +133,10 @@ int wmain(int argc, wchar_t** argv)
     const fs::path first = Installation(argv[4], L"first", argv[1], argv[3]);
     const fs::path second = Installation(argv[4], L"second", argv[2], argv[3]);
 
-    std::vector<double> firstTimes, secondTimes;
+    std::vector<double> firstTimes, secondTimes, firstExits, secondExits;
     int failed = 0;
     for (int i = 0; i < runs; ++i) {
-        std::optional<double> one, other;
+        std::optional<Launch> one, other;
         if (i % 2 == 0) {
             one = LaunchOnce(first);
             other = LaunchOnce(second);
@@ -138,8 +148,10 @@ int wmain(int argc, wchar_t** argv)
             ++failed;
             continue;
         }
-        firstTimes.push_back(*one);
-        secondTimes.push_back(*other);
+        firstTimes.push_back(one->toGame);
+        secondTimes.push_back(other->toGame);
+        firstExits.push_back(one->toExit);
+        secondExits.push_back(other->toExit);
     }
     fs::remove_all(myGames);
     if (firstTimes.empty()) {
@@ -148,6 +160,7 @@ int wmain(int argc, wchar_t** argv)
     }
     std::printf("launches each:             %d (alternating)\n", runs);
     PrintPairedTimes("click to game, median:", "first", "second", "first less second:", firstTimes, secondTimes);
+    PrintPairedTimes("click to exit, median:", "first", "second", "first less second:", firstExits, secondExits);
     if (failed) {
         std::printf("failed runs:               %d (left out of the medians)\n", failed);
         return 1;

@@ -1,7 +1,9 @@
 #include "launch/LaunchSequence.h"
 
 #include "DebugLine.h"
+#include "FullPath.h"
 #include "GameProcess.h"
+#include "RunningProcess.h"
 #include "ShellFolder.h"
 #include "launch/ProfileFile.h"
 
@@ -19,11 +21,19 @@ constexpr wchar_t kInstallationEngineFile[] = L"..\\KorvaneRuvelGame\\config\\Ko
 constexpr wchar_t kEngineSection[] = L"Engine.Engine";
 constexpr wchar_t kLanguageKey[] = L"Language";
 constexpr wchar_t kGameExecutable[] = L"KorvaneRuvel.exe";
+constexpr wchar_t kGameRunning[] = L"KorvaneRuvel.exe is already running. Close the game, then press Launch again.";
 
 } // namespace
 
 void LaunchGame(const std::wstring& code)
 {
+    // A second game would share the first one's files, and the first writes its own language
+    // back as it ends: the player's choice would be lost.
+    if (const std::optional<RunningProcess> game = FindRunningProcess(FullPathOf(kGameExecutable))) {
+        DebugLine(L"%ls: already running as process %lu, %ls: nothing stored or written", kGameExecutable, game->id,
+                  game->program.c_str());
+        throw Exception(kGameRunning);
+    }
     WriteRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName, RegistryDataKind::String, code);
     DebugLine(L"HKEY_CURRENT_USER%ls %ls=%ls: stored", kLanguageKeyPath, kLanguageValueName, code.c_str());
 

@@ -2,6 +2,7 @@
 
 #include "DebugLine.h"
 #include "FolderLock.h"
+#include "FullPath.h"
 #include "OpenFile.h"
 #include "ReplacementCopy.h"
 
@@ -16,13 +17,6 @@ namespace {
 // Room the system's writer may need on the volume beyond the copy it rewrites: it does not
 // report a write that the disk cut short, so it is never started without that room.
 constexpr ULONGLONG kRoomToGrow = 64 * 1024;
-
-std::wstring FullPathOf(const wchar_t* path)
-{
-    wchar_t full[MAX_PATH];
-    const DWORD length = GetFullPathNameW(path, MAX_PATH, full, nullptr);
-    return length > 0 && length < MAX_PATH ? std::wstring(full, length) : std::wstring();
-}
 
 // The path of the file itself where the path names a link to it, so that the file is updated and
 // the link stays; empty when the file cannot be opened or that path is too long for the writer.

@@ -1,4 +1,5 @@
 #include "gamepad/VirtualPad.h"
+#include "support/HeldGame.h"
 #include "support/Keyboard.h"
 #include "support/LauncherFixture.h"
 
@@ -18,6 +19,7 @@ class PadDrivenTest : public LaunchTest {
 public:
     using InstallationTest::Binaries;
     using InstallationTest::InstallGame;
+    using InstallationTest::InstallationEngineFile;
     using LaunchTest::ExpectLaunched;
 
     // The launcher started with the language stored, its window in front.
@@ -172,6 +174,25 @@ const Case kCases[] = {
          test.InstallGame();
          pad.Press(kA);
          test.ExpectLaunched(shown.launcher, L"deu");
+     }},
+    {"AWhileTheGameRunsShowsTheBoxAndTouchesNothing",
+     [](PadTest& test, VirtualPad& pad) {
+         HeldGame game(test.Binaries() / "KorvaneRuvel.exe");
+         auto shown = test.StartInFront(L"ita");
+         pad.Tap(PadWay::Down);
+         EXPECT_TRUE(test.ReachesSelection(shown.list, 5));
+         pad.Press(kA);
+         HWND box = shown.launcher.ErrorBox();
+         ASSERT_NE(box, nullptr);
+         EXPECT_EQ(ErrorBoxMessage(box),
+                   L"KorvaneRuvel.exe is already running. Close the game, then press Launch again.");
+         pad.Press(kA);
+         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+         EXPECT_EQ(StoredLanguage(), RegistryString(L"ita"));
+         EXPECT_FALSE(std::filesystem::exists(test.InstallationEngineFile()));
+         game.LetGo();
+         pad.Press(kA);
+         test.ExpectLaunched(shown.launcher, L"jpn");
      }},
     {"APadPluggedInAgainWhileTheWindowIsOpenWorks",
      [](PadTest& test, VirtualPad& pad) {

@@ -1,11 +1,21 @@
 // Stands in for the game in tests: records where and how it was started, one UTF-8 line
-// "folder|command line" appended to game-starts.txt in its working folder, then ends.
+// "folder|command line" appended to game-starts.txt in its working folder, then ends. Started
+// with the argument "hold" (by a test, as an earlier launch would have started it), it records
+// nothing and runs until its standard input ends.
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
-int wmain()
+int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 2 && std::wcscmp(argv[1], L"hold") == 0) {
+        char byte = 0;
+        DWORD read = 0;
+        while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &read, nullptr) && read > 0) {
+        }
+        return 0;
+    }
     wchar_t folder[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, folder);
     const std::wstring line = std::wstring(folder) + L"|" + GetCommandLineW() + L"\n";
