@@ -2,15 +2,20 @@
 
 #include "win32/UniqueHandle.h"
 
-#include <tlhelp32.h>
+#include <winternl.h>
 
+#include <memory>
 #include <string_view>
 
 namespace {
 
+constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+
 bool SameName(std::wstring_view one, std::wstring_view other)
 {
-    return CompareStringOrdinal(one.data(), static_cast<int>(one.size()), other.data(), static_cast<int>(other.size()),
+    // Names of other lengths differ, caselessly too: the system compares them code unit by code unit.
+    return one.size() == other.size() &&
+           CompareStringOrdinal(one.data(), static_cast<int>(one.size()), other.data(), static_cast<int>(other.size()),
                                 TRUE) == CSTR_EQUAL;
 }
 
@@ -18,6 +23,30 @@ std::wstring_view FileNameOf(std::wstring_view path)
 {
     const std::size_t separator = path.find_last_of(L"\\/");
     return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
+}
+
+// The system's list of processes, each entry naming its program's file. The list is asked of
+// the system itself: the tool-help snapshot copies it into a section and maps that for every
+// entry, three times the cost under Wine. Empty when the system gives none.
+struct ProcessList {
+    std::unique_ptr<unsigned char[]> entries;
+    ULONG size = 0;
+};
+
+ProcessList ListProcesses()
+{
+    // Processes start between the call that tells the size and the one that fills it.
+    ULONG size = 64 * 1024;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        ProcessList list{std::make_unique_for_overwrite<unsigned char[]>(size)};
+        const NTSTATUS status = NtQuerySystemInformation(SystemProcessInformation, list.entries.get(), size, &list.size);
+        if (NT_SUCCESS(status))
+            return list;
+        if (status != kInfoLengthMismatch)
+            break;
+        size = list.size + 16 * 1024;
+    }
+    return {};
 }
 
 // The program of the process, empty when it cannot be opened or its path is longer than any
@@ -39,17 +68,19 @@ std::optional<RunningProcess> FindRunningProcess(const std::wstring& program)
     if (program.empty())
         return std::nullopt;
     const std::wstring_view name = FileNameOf(program);
-    // The snapshot names each process's file alone: only those of the program's name are opened.
-    const UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = snapshot && Process32FirstW(snapshot.get(), &entry); more;
-         more = Process32NextW(snapshot.get(), &entry)) {
-        if (!SameName(entry.szExeFile, name))
-            continue;
-        std::wstring running = ProgramOf(entry.th32ProcessID);
-        if (SameName(running, program))
-            return RunningProcess{entry.th32ProcessID, std::move(running)};
+    const ProcessList list = ListProcesses();
+    // Only the processes of the program's file name are opened.
+    for (ULONG offset = 0; offset + sizeof(SYSTEM_PROCESS_INFORMATION) <= list.size;) {
+        const auto& entry = *reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(list.entries.get() + offset);
+        const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(entry.UniqueProcessId));
+        if (SameName(std::wstring_view(entry.ImageName.Buffer, entry.ImageName.Length / sizeof(wchar_t)), name)) {
+            std::wstring running = ProgramOf(id);
+            if (SameName(running, program))
+                return RunningProcess{id, std::move(running)};
+        }
+        if (entry.NextEntryOffset == 0)
+            break;
+        offset += entry.NextEntryOffset;
     }
     return std::nullopt;
 }

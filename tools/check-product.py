@@ -15,7 +15,7 @@ import pefile
 # seen. GCC 13 and later build the same sources about 7 KB larger (measured with 14: its libgcc
 # unwinder 2.7 KB, the rest its code at -O3). A file without its link map gets the largest.
 BUDGETS = {12: 256_000, 13: 262_000, 14: 262_000}
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comctl32.dll",
+SYSTEM_DLLS = {"ntdll.dll", "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comctl32.dll",
                "shell32.dll", "msvcrt.dll"}
 # The system DLLs that the program loads by name only when it needs them, each from the system's
 # folder, and why. Every Windows 10 and 11 has them.
