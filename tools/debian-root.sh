@@ -1,31 +1,36 @@
 #!/usr/bin/env bash
 # Makes, once, a root folder of a Debian release that holds the named packages, and prints it:
 #   debian-root.sh NAME RELEASE PACKAGE...     (a package ending in :i386 adds that architecture)
-# It lives in a cache folder outside the clone (KORVANE_CACHE, /var/cache/korvane by default),
-# as NAME, which later runs reuse. It counts as made only when its mark names every package
-# asked for: a new root is made under another name and renamed when complete, and packages added
-# to a made root are installed with its mark taken away first, so a run cut short never leaves a
-# root that counts.
+# It lives in the roots' cache folder outside the clone (roots.sh: korvane_cache), as NAME, which
+# later runs reuse. mmdebstrap makes it in a namespace of its own, so root and an ordinary user
+# alike can make it, from apt's default source. It counts as made only when its mark names every
+# package asked for: a new root is made under another name and renamed when complete, and
+# packages added to a made root are installed with its mark taken away first, so a run cut short
+# never leaves a root that counts. A root that an earlier version made with debootstrap is used as
+# it is.
 set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: debian-root.sh NAME RELEASE PACKAGE..." >&2; exit 2; }
 name=$1 release=$2
 shift 2
 packages=("$@")
-cache=${KORVANE_CACHE:-/var/cache/korvane}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/roots.sh"
+cache=$(korvane_cache)
 root=$cache/$name
 wanted="${packages[*]}"
+if korvane_namespaces_refused; then
+    echo "debian-root: $name cannot be made without namespaces" >&2
+    exit 1
+fi
+architectures=$(dpkg --print-architecture)
+case " $wanted " in *:i386\ *) architectures+=,i386 ;; esac
 
-install_into() { # FOLDER: installs the packages in a mount namespace whose mounts end with it
-    unshare -m --propagation private bash -euo pipefail -c '
-        root=$1
-        shift
-        mount -t proc proc "$root/proc"
-        mount --rbind /dev "$root/dev"
-        case " $* " in *:i386\ *) chroot "$root" dpkg --add-architecture i386 ;; esac
-        chroot "$root" apt-get update -q
-        DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -q --no-install-recommends "$@"
-        chroot "$root" apt-get clean
-    ' sh "$1" "${packages[@]}"
+install_into() { # ROOT: installs the packages into a made root
+    if [[ $architectures == *,i386 ]]; then "$here/in-root.sh" "$1" dpkg --add-architecture i386 || return 1; fi
+    "$here/in-root.sh" "$1" apt-get update -q &&
+        DEBIAN_FRONTEND=noninteractive "$here/in-root.sh" "$1" apt-get install -y -q --no-install-recommends \
+            "${packages[@]}" &&
+        "$here/in-root.sh" "$1" apt-get clean
 }
 
 log=$root.log
@@ -46,11 +51,12 @@ if [ "$(cat "$root/.complete" 2>/dev/null)" != "$wanted" ]; then
     else
         echo "debian-root: making $root, Debian $release with $wanted (once)" >&2
         partial=$root.partial
-        rm -rf "$partial"
-        quietly debootstrap --variant=minbase "$release" "$partial" http://deb.debian.org/debian
-        quietly install_into "$partial"
+        # In the namespace: files of the root's own users are theirs, not this user's.
+        korvane_namespace rm -rf "$partial"
+        quietly korvane_namespace mmdebstrap --mode=unshare --variant=minbase --architectures="$architectures" \
+            --include="$(echo "$wanted" | tr ' ' ',')" "$release" "$partial"
         echo "$wanted" >"$partial/.complete"
-        rm -rf "$root"
+        korvane_namespace rm -rf "$root"
         mv "$partial" "$root"
     fi
 fi

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Runs a command inside a root folder that debian-root.sh made, with the project's folder and
-# /tmp lent to it at the same paths, so that both sides name every file alike; the mounts end
-# with the command: in-root.sh ROOT COMMAND [ARGS]
+# Runs a command inside a root folder that debian-root.sh made, in namespaces of its own
+# (roots.sh), with the project's folder and /tmp lent to it at the same paths, so that both sides
+# name every file alike; the mounts end with the command: in-root.sh ROOT COMMAND [ARGS]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/roots.sh"
 if [ "${1:-}" != --inside ]; then
-    [ "$(id -u)" -eq 0 ] || { echo "in-root: entering a root folder needs root" >&2; exit 1; }
-    exec unshare -m --propagation private "$0" --inside "$@"
+    [ $# -ge 2 ] || { echo "usage: in-root.sh ROOT COMMAND [ARGS]" >&2; exit 2; }
+    if korvane_namespaces_refused; then
+        echo "in-root: $1 cannot be entered without namespaces" >&2
+        exit 1
+    fi
+    korvane_namespace "$0" --inside "$@"
+    exit
 fi
 root=$2
 shift 2
-project=$(cd "$(dirname "$0")/.." && pwd)
-mount -t proc proc "$root/proc"
-mount --rbind /dev "$root/dev"
-mount --bind /tmp "$root/tmp"
-mkdir -p "$root$project"
-mount --bind "$project" "$root$project"
-exec chroot "$root" /usr/bin/env -C "$PWD" "$@"
+korvane_lend_root "$root"
+korvane_chroot "$root" "$@"

@@ -13,7 +13,7 @@
 # commit's, so the same commit, key and certificate sign to the same bytes; a time-stamp server
 # (--timestamp) makes the signature outlive the certificate instead. No password is ever printed.
 # The file is built with the release's toolchain, Debian 12's MinGW-w64 in a root of its own
-# (clean-product-build.sh), whatever the machine; making that root once needs root.
+# (clean-product-build.sh), whatever the machine, for root and an ordinary user alike.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)

@@ -12,7 +12,6 @@ if [ "$(i686-w64-mingw32-g++-win32 -dumpversion | cut -d. -f1)" = 14 ]; then
     echo "run-gcc14-tests: this machine's compiler is GCC 14, which the test command has tested"
     exit 0
 fi
-[ "$(id -u)" -eq 0 ] || { echo "run-gcc14-tests: GCC 14's root needs root" >&2; exit 1; }
 root=$("$here/debian-root.sh" trixie-gcc14 trixie g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make googletest \
        imagemagick libjpeg-turbo-progs)
 built=$korvane_root/build/gcc14

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the launcher and everything it tests, then the tests' preset of this machine, and runs its
 # tests: every test under the machine's own Wine (8 on Debian 12, 10 on Debian 13), then the tests
-# of Windows programs again under the other (with-wine.sh), which needs root: without it the
-# default run skips that Wine and the release's tests (whose toolchain is a root folder too) and
-# says so.
+# of Windows programs again under the other (with-wine.sh), each run in namespaces of its own.
+# Root and an ordinary user run alike; where the user may have no namespaces of their own, the
+# run says what to change and skips the other Wine, the release's tests and the small disk.
 # KORVANE_WINES names the Wines to run: "8 10" (the default), "8" or "10".
 # Arguments go to ctest.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/bootstrap.sh"
 . "$here/presets.sh"
+. "$here/roots.sh"
 . "$here/wine-env.sh"
 preset=tests-$(korvane_processor)
 korvane_build_tested
@@ -21,11 +22,13 @@ status=0
 summaries=()
 machine_wine=$(korvane_wine_major)
 exclusion=()
-if [ "$(id -u)" -ne 0 ]; then
-    exclusion=(-LE '^root$')
-    summaries+=("The release's tests: skipped, they need root")
+refused=no
+if korvane_namespaces_refused; then
+    refused=yes
+    exclusion=(-LE '^release_root$')
+    summaries+=("The release's tests: skipped, they need namespaces (see above)")
 else
-    # Made here, where the network is: the other Wine's tests run where there is none.
+    # Made here, where the network is: the tests run where there is none.
     "$here/release-toolchain.sh" >/dev/null
 fi
 for wine in ${KORVANE_WINES:-8 10}; do
@@ -35,10 +38,10 @@ for wine in ${KORVANE_WINES:-8 10}; do
     esac
     selection=()
     if [ "$wine" != "$machine_wine" ]; then
-        # The other Wine's root and namespaces need root: the default run says so and goes on, as
-        # the small disk's tests do; asked for by name, that Wine fails without it.
-        if [ -z "${KORVANE_WINES:-}" ] && [ "$(id -u)" -ne 0 ]; then
-            summaries+=("Wine $wine: skipped, needs root")
+        # The other Wine's root needs namespaces: the default run says so and goes on, as the
+        # small disk's tests do; asked for by name, that Wine fails without them.
+        if [ -z "${KORVANE_WINES:-}" ] && [ "$refused" = yes ]; then
+            summaries+=("Wine $wine: skipped, it needs namespaces (see above)")
             continue
         fi
         selection=(-L wine)

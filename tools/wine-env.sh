@@ -13,7 +13,7 @@
 #                   ends the world's Wine server and its own X server, nothing else
 #   korvane_wine, korvane_wineserver run the Wine loader and server in use
 #   korvane_wine_major  the major version of the Wine in use (8 is Debian 12's, 10 Debian 13's)
-# Wine's debug channels are off; KORVANE_DEBUG sets them (WINEDEBUG's form: +debugstr shows what the
+# Wine's debug channels are off; KORVANE_DEBUG sets them (WINEDEBUG's form: warn+seh shows what the
 # programs write with OutputDebugString).
 # The Wine in use is the machine's, or the one in the folder KORVANE_WINE_ROOT (with-wine.sh
 # sets it), whose world lives in a folder of its own, KORVANE_WINE_NAME.
@@ -25,10 +25,10 @@ korvane_wine_fonts=$korvane_wine_root/usr/share/wine/fonts
 # started through it alone starts in the root's /:
 #   "${korvane_root_entry[@]}" PROGRAM
 korvane_root_entry=()
-[ -z "$korvane_wine_root" ] || korvane_root_entry=(unshare --root="$korvane_wine_root")
+[ -z "$korvane_wine_root" ] || korvane_root_entry=(/usr/sbin/chroot "$korvane_wine_root")
 korvane_run_in_folder() { # runs a program of the Wine in use, in the current folder
     if [ -n "$korvane_wine_root" ]; then
-        "${korvane_root_entry[@]}" --wd="$PWD" "$@"
+        "${korvane_root_entry[@]}" /usr/bin/env -C "$PWD" "$@"
     else
         "$@"
     fi

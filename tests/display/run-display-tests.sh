@@ -62,11 +62,11 @@ monitors() {
 
 # Wine 10 also finds the bitmap font in its own fonts folder, Wine 8 only in the prefix's. An
 # empty file is mounted over it for a while; the mount ends with this run's mount namespace at the
-# latest (with-wine.sh's for a Wine root, this script's own for the machine's Wine).
+# latest (with-wine.sh's, or this script's own where the run has none).
 wine_font=$korvane_wine_fonts/vgasys.fon
 own_font=no
 [ "$(korvane_wine_major)" -lt 10 ] || own_font=yes
-if [ "$own_font" = yes ] && [ -z "$korvane_wine_root" ] && [ -z "${KORVANE_OWN_MOUNTS:-}" ]; then
+if [ "$own_font" = yes ] && [ -z "${KORVANE_OWN_MOUNTS:-}" ]; then
     KORVANE_OWN_MOUNTS=yes exec unshare -m --propagation private "$0" "$@"
 fi
 hide_wine_font() {
