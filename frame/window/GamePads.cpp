@@ -1,5 +1,7 @@
 #include "GamePads.h"
 
+#include "window/RawInputBlocks.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -20,6 +22,10 @@ constexpr std::size_t kReportsInHid = offsetof(RAWHID, bRawData); // after its s
 constexpr std::size_t kLongestInput = 1024;
 // How long a report has waited when the window was busy, in ms: one tick of the system's clock.
 constexpr DWORD kLate = 16;
+// RAWINPUTHEADER as a 64-bit program has it, with an 8-byte handle and wParam.
+constexpr std::size_t kWideHeader = 24;
+// Blocks follow each other on 4 bytes or on 8: walked on 4, those on 8 are found too.
+constexpr std::size_t kBlockAlignment = 4;
 
 template <typename Function>
 Function Export(HMODULE module, const char* name)
@@ -67,34 +73,20 @@ void TGamePads::Queued()
     // A 32-bit program on 64-bit Windows is given the 64-bit blocks, with their wider header.
     BOOL wow64 = FALSE;
     const bool wide = sizeof(void*) == 4 && IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-    const std::size_t headerSize = wide ? 24 : sizeof(RAWINPUTHEADER);
+    const std::size_t headerSize = wide ? kWideHeader : sizeof(RAWINPUTHEADER);
     alignas(8) BYTE blocks[2 * kLongestInput];
-    // What stands in the size of a block that starts at `at`; where it starts 4 bytes further, that is
-    // its type, far smaller than any header.
-    const auto sizeAt = [&blocks](std::size_t at) {
-        DWORD size = 0;
-        if (at + 2 * sizeof(DWORD) <= sizeof(blocks))
-            std::memcpy(&size, blocks + at + sizeof(DWORD), sizeof(size));
-        return size;
-    };
     UINT count;
     for (UINT size = sizeof(blocks);
          (count = GetRawInputBuffer(reinterpret_cast<RAWINPUT*>(blocks), &size, sizeof(RAWINPUTHEADER))) != 0 &&
          count != static_cast<UINT>(-1);
          size = sizeof(blocks)) {
-        std::size_t at = 0;
-        for (UINT block = 0; block < count && at + headerSize <= sizeof(blocks); ++block) {
+        RawInputBlocks walk(blocks, count, headerSize, kBlockAlignment);
+        while (const std::optional<RawInputBlock> block = walk.Next()) {
+            if (block->type != RIM_TYPEHID)
+                continue;
             RAWINPUTHEADER header; // in the wider one, the handle's lower half stands where its own does
-            std::memcpy(&header, blocks + at, sizeof(header));
-            if (header.dwSize < headerSize || header.dwSize > sizeof(blocks) - at)
-                break;
-            if (header.dwType == RIM_TYPEHID)
-                Reports(header.hDevice, blocks + at + headerSize, header.dwSize - headerSize);
-            // The next block starts on 4 bytes, or on 8 in a 64-bit layout as Windows lays it out;
-            // Wine's 32-bit half lays a 32-bit program's 64-bit blocks out on 4.
-            at = (at + header.dwSize + 3) & ~std::size_t{3};
-            if (at % 8 && sizeAt(at) < headerSize)
-                at += 4;
+            std::memcpy(&header, blocks + block->offset, sizeof(header));
+            Reports(header.hDevice, blocks + block->dataOffset, block->dataSize);
         }
     }
 }
