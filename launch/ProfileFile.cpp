@@ -38,8 +38,8 @@ std::wstring FinalPathOf(const std::wstring& path)
         name.remove_prefix(4);
     if (name.size() >= MAX_PATH)
         return {};
-    // Built whole, not joined: joining calls a member that GCC 13 and later link from the run time's
-    // std::wstring object, which brings all the others.
+    // Built whole: assigning, inserting and prepending reach std::wstring's _M_replace, whose cold
+    // half GCC 13 and later link from the run time's own object, with all its other members.
     std::wstring resolved(name);
     if (shared)
         resolved[0] = L'\\';

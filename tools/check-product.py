@@ -177,8 +177,8 @@ PROPERTIES = [
     ("own error throwers", BOTH, lambda f: f.links_none_of(THROWER_MEMBERS, "random_device"),
      "the run time's throwers bring the old reference-counted string and, in its file, the random device"),
     ("no string of the run time's own", BOTH, lambda f: f.links_none_of(STRING_MEMBERS, "_M_replace_cold"),
-     "for the one member that joining or assigning a text calls, GCC 13 and later link the run time's "
-     "std::wstring object, with all its members (31 KB)"),
+     "for _M_replace_cold, which assigning, inserting or prepending a text reaches (appending does not), "
+     "GCC 13 and later link the run time's std::wstring object, with all its members (31 KB)"),
     ("no build folder inside", BOTH, lambda f: not folders(f),
      "the file is the same whichever folder it was built in"),
 ]

@@ -50,8 +50,8 @@ bool TProgramHost::FormClosing(const TForm& form) noexcept
 
 void TProgramHost::HandleException() noexcept
 {
-    // Each text is built, not assigned: assigning a literal calls a member that GCC 13 and later
-    // link from the run time's std::wstring object, which brings all the others.
+    // Each text is built, not assigned: assigning reaches std::wstring's _M_replace, whose cold
+    // half GCC 13 and later link from the run time's own object, with all its other members.
     const std::wstring message = [] {
         try {
             throw;

@@ -46,8 +46,8 @@ struct TComponentDescription {
     TNotifyMethod<Form> onClick = nullptr;
 };
 
-// The components that a game pad works, by name: its up and down step the list, its A (or
-// Start) presses the button.
+// The components that a game pad works, by name: its up and down step the list, its maker's
+// confirm or start (PadLayouts.h) presses the button.
 struct TPadSettings {
     const wchar_t* list = nullptr;
     const wchar_t* button = nullptr;
