@@ -1,5 +1,6 @@
 #include "ShellFolder.h"
 
+#include "win32/SystemFunction.h"
 #include "win32/UniqueHandle.h"
 
 #include <windows.h>
@@ -9,11 +10,8 @@
 // would delay the window.
 std::wstring GetShellFolderPath(int folderId)
 {
-    using SHGetFolderPathFunction = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
     const UniqueModule shell(LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-    const auto getFolderPath = shell ? reinterpret_cast<SHGetFolderPathFunction>(
-                                           reinterpret_cast<void*>(GetProcAddress(shell.get(), "SHGetFolderPathW")))
-                                     : nullptr;
+    const auto getFolderPath = KORVANE_SYSTEM_FUNCTION(shell.get(), SHGetFolderPathW);
     wchar_t path[MAX_PATH + 1] = {};
     if (!getFolderPath || FAILED(getFolderPath(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, path)))
         return {};

@@ -1,5 +1,6 @@
 #include "win32/VariantConversion.h"
 
+#include "win32/SystemFunction.h"
 #include "win32/UniqueHandle.h"
 
 #include <oleauto.h>
@@ -13,14 +14,12 @@ namespace {
 // library would cost every start its load time.
 HRESULT SystemTextToInteger(const std::wstring& text, LONG* result)
 {
-    using VarI4FromStrFunction = HRESULT(WINAPI*)(const OLECHAR*, LCID, ULONG, LONG*);
     UniqueModule oleaut(LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-    auto convert = oleaut ? reinterpret_cast<VarI4FromStrFunction>(
-                                reinterpret_cast<void*>(GetProcAddress(oleaut.get(), "VarI4FromStr")))
-                          : nullptr;
+    const auto convert = KORVANE_SYSTEM_FUNCTION(oleaut.get(), VarI4FromStr);
     if (!convert)
         return DISP_E_TYPEMISMATCH;
-    return convert(text.c_str(), LOCALE_USER_DEFAULT, 0, result);
+    // Declared to take a writable text, which it only reads.
+    return convert(const_cast<OLECHAR*>(text.c_str()), LOCALE_USER_DEFAULT, 0, result);
 }
 
 int DigitValue(wchar_t c)

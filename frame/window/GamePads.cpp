@@ -1,5 +1,6 @@
 #include "GamePads.h"
 
+#include "win32/SystemFunction.h"
 #include "window/RawInputBlocks.h"
 
 #include <algorithm>
@@ -26,12 +27,6 @@ constexpr DWORD kLate = 16;
 constexpr std::size_t kWideHeader = 24;
 // Blocks follow each other on 4 bytes or on 8: walked on 4, those on 8 are found too.
 constexpr std::size_t kBlockAlignment = 4;
-
-template <typename Function>
-Function Export(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 } // namespace
 
@@ -135,11 +130,11 @@ TGamePads::Parser TGamePads::LoadParser()
     Parser parser;
     parser.module.reset(LoadLibraryExW(L"hid.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     if (HMODULE hid = parser.module.get()) {
-        parser.getCaps = Export<decltype(parser.getCaps)>(hid, "HidP_GetCaps");
-        parser.maxUsageListLength = Export<decltype(parser.maxUsageListLength)>(hid, "HidP_MaxUsageListLength");
-        parser.getValueCaps = Export<decltype(parser.getValueCaps)>(hid, "HidP_GetValueCaps");
-        parser.getUsages = Export<decltype(parser.getUsages)>(hid, "HidP_GetUsages");
-        parser.getUsageValue = Export<decltype(parser.getUsageValue)>(hid, "HidP_GetUsageValue");
+        parser.getCaps = KORVANE_SYSTEM_FUNCTION(hid, HidP_GetCaps);
+        parser.maxUsageListLength = KORVANE_SYSTEM_FUNCTION(hid, HidP_MaxUsageListLength);
+        parser.getValueCaps = KORVANE_SYSTEM_FUNCTION(hid, HidP_GetValueCaps);
+        parser.getUsages = KORVANE_SYSTEM_FUNCTION(hid, HidP_GetUsages);
+        parser.getUsageValue = KORVANE_SYSTEM_FUNCTION(hid, HidP_GetUsageValue);
     }
     return parser;
 }
