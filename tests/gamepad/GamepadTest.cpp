@@ -248,8 +248,11 @@ const Case kCases[] = {
          pad.Tap(PadWay::Down);
          ASSERT_TRUE(test.ReachesSelection(shown.list, 2));
          const auto byPad = events.Take(shown.launcher.Handle());
-         // Wine's list tells nothing of an arrow key's step (under Wine 8 and 10 alike); the
-         // pad's step tells what it does wherever the list does.
+         // What this guards under Wine 8 and 10: that the pad's step tells an accessibility
+         // client nothing that the key's does not, such as a focus moved. Wine's list tells
+         // nothing of either step, so the old step (the selection set without the key) passes
+         // here too; only where the list tells of the key, as on Windows, does this compare
+         // what each step tells.
          EXPECT_EQ(byPad.size(), byKey.size());
          EXPECT_TRUE(byPad == byKey);
      }},
