@@ -29,9 +29,10 @@ void LaunchGame(const std::wstring& code)
 {
     // A second game would share the first one's files, and the first writes its own language
     // back as it ends: the player's choice would be lost.
-    if (const std::optional<RunningProcess> game = FindRunningProcess(FullPathOf(kGameExecutable))) {
-        DebugLine(L"%ls: already running as process %lu, %ls: nothing stored or written", kGameExecutable, game->id,
-                  game->program.c_str());
+    wchar_t running[MAX_PATH];
+    if (const DWORD game = FindRunningProcess(FullPathOf(kGameExecutable), running)) {
+        DebugLine(L"%ls: already running as process %lu, %ls: nothing stored or written", kGameExecutable, game,
+                  running);
         throw Exception(kGameRunning);
     }
     WriteRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName, RegistryDataKind::String, code);

@@ -49,38 +49,34 @@ ProcessList ListProcesses()
     return {};
 }
 
-// The program of the process, empty when it cannot be opened or its path is longer than any
-// that the launcher starts.
-std::wstring ProgramOf(DWORD processId)
+// The program of the process, in program; false when it cannot be opened or its path is longer
+// than any that the launcher starts.
+bool ProgramOf(DWORD processId, wchar_t (&program)[MAX_PATH], DWORD& length)
 {
     const UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    wchar_t path[MAX_PATH];
-    DWORD length = MAX_PATH;
-    if (!process || !QueryFullProcessImageNameW(process.get(), 0, path, &length))
-        return {};
-    return std::wstring(path, length);
+    length = MAX_PATH;
+    return process && QueryFullProcessImageNameW(process.get(), 0, program, &length);
 }
 
 } // namespace
 
-std::optional<RunningProcess> FindRunningProcess(const std::wstring& program)
+DWORD FindRunningProcess(const std::wstring& path, wchar_t (&program)[MAX_PATH])
 {
-    if (program.empty())
-        return std::nullopt;
-    const std::wstring_view name = FileNameOf(program);
+    if (path.empty())
+        return 0;
+    const std::wstring_view name = FileNameOf(path);
     const ProcessList list = ListProcesses();
     // Only the processes of the program's file name are opened.
     for (ULONG offset = 0; offset + sizeof(SYSTEM_PROCESS_INFORMATION) <= list.size;) {
         const auto& entry = *reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(list.entries.get() + offset);
         const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(entry.UniqueProcessId));
-        if (SameName(std::wstring_view(entry.ImageName.Buffer, entry.ImageName.Length / sizeof(wchar_t)), name)) {
-            std::wstring running = ProgramOf(id);
-            if (SameName(running, program))
-                return RunningProcess{id, std::move(running)};
-        }
+        DWORD length = 0;
+        if (SameName(std::wstring_view(entry.ImageName.Buffer, entry.ImageName.Length / sizeof(wchar_t)), name) &&
+            ProgramOf(id, program, length) && SameName(std::wstring_view(program, length), path))
+            return id;
         if (entry.NextEntryOffset == 0)
             break;
         offset += entry.NextEntryOffset;
     }
-    return std::nullopt;
+    return 0;
 }
