@@ -1,5 +1,6 @@
 #include "window/Form.h"
 
+#include "FormFit.h"
 #include "FormPads.h"
 #include "Screen.h"
 #include "WindowClass.h"
@@ -14,50 +15,7 @@
 
 namespace {
 
-constexpr DWORD kSingleBorderStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
-
-int MeasureTextHeight(HFONT font)
-{
-    WindowDc dc(nullptr);
-    SelectedObject selected(dc.get(), font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc.get(), &metrics);
-    return metrics.tmHeight;
-}
-
-UniqueFont MakeFont(int height, const wchar_t* name, DWORD precision = OUT_DEFAULT_PRECIS)
-{
-    UniqueFont font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, precision,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, name));
-    if (!font)
-        throw Exception(FailureText(L"Cannot create the window's font", GetLastError()));
-    return font;
-}
-
-// What the window's frame adds to its client area, as AdjustWindowRectEx reckons it.
-ScreenSize FrameSize()
-{
-    RECT noClient{};
-    AdjustWindowRectEx(&noClient, kSingleBorderStyle, FALSE, 0);
-    return {noClient.right - noClient.left, noClient.bottom - noClient.top};
-}
-
-// For a program that the system scales up, Wine 10 reckons the frame with the screen's own
-// metrics, so the outer size is corrected by the client area that the window really got.
-void FitClientArea(HWND window, SIZE client, const FormScale& scale, std::span<const Monitor> monitors)
-{
-    RECT inner{};
-    GetClientRect(window, &inner);
-    if (inner.right == client.cx && inner.bottom == client.cy)
-        return;
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    const ScreenSize size{outer.right - outer.left + client.cx - inner.right,
-                          outer.bottom - outer.top + client.cy - inner.bottom};
-    const ScreenPoint at = FirstShowingPlace(scale, VirtualScreen(), monitors, size);
-    SetWindowPos(window, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 } // namespace
 
@@ -75,38 +33,11 @@ void TForm::CreateWindowFrom(const TWindowSettings& settings)
     windowClass.lpszClassName = settings.className;
     RegisterWindowClass(windowClass);
 
-    // The layout follows the text height of the window's font at the screen's density, unless
-    // the window would then not fit the work area of the monitor it opens on.
-    const int fontHeight = FontHeightAt(settings.fontHeight, ScreenPixelsPerInch());
-    font_ = MakeFont(fontHeight, settings.fontName);
-    const int measured = MeasureTextHeight(font_.get());
-    const LayoutScale layout{measured, settings.designTextHeight};
-    const ScreenSize design{settings.clientWidth, settings.clientHeight};
-    const std::vector<Monitor> monitors = Monitors();
-    scale_ = ScaleForWorkArea(layout, design, FrameSize(), VirtualScreen(), monitors);
-    if (scale_.fittedTo) {
-        // The text height that the smaller layout was made for, as near as the font has it. A
-        // bitmap font that has no such size gives way to the font's TrueType substitute.
-        const int wanted = scale_.scale(settings.designTextHeight);
-        const int height = ScaleToTextHeight(fontHeight, wanted, measured);
-        font_ = MakeFont(height, settings.fontName);
-        if (MeasureTextHeight(font_.get()) > wanted)
-            font_ = MakeFont(height, settings.fontName, OUT_TT_ONLY_PRECIS);
-    }
-
-    const SIZE client{scale_.scale(design.cx), scale_.scale(design.cy)};
-    RECT outer{0, 0, client.cx, client.cy};
-    AdjustWindowRectEx(&outer, kSingleBorderStyle, FALSE, 0);
-    const ScreenSize size{outer.right - outer.left, outer.bottom - outer.top};
-    // Made where it will first be shown, so that showing it need not move it.
-    const ScreenPoint at = FirstShowingPlace(scale_, VirtualScreen(), monitors, size);
-    HWND window = CreateWindowExW(0, settings.className, settings.caption, kSingleBorderStyle, at.x, at.y, size.cx,
-                                  size.cy, nullptr, nullptr, instance, this);
-    if (!window)
-        throw Exception(FailureText(L"Cannot create the window", GetLastError()));
-    window_.reset(window);
-    focus_ = TFormFocus(window);
-    FitClientArea(window, client, scale_, monitors);
+    TFittedWindow fitted = CreateFittedWindow(settings, instance, this);
+    font_ = std::move(fitted.font);
+    scale_ = fitted.scale;
+    window_ = std::move(fitted.window);
+    focus_ = TFormFocus(window_.get());
 }
 
 TControl& TForm::AddComponent(const TComponentSettings& settings)
