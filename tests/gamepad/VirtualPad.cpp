@@ -1,5 +1,7 @@
 #include "gamepad/VirtualPad.h"
 
+#include "gamepad/VirtualPadDevices.h"
+
 #include "support/LauncherProcess.h"
 #include "support/TestPaths.h"
 
@@ -35,43 +37,6 @@ void RunInstaller(const std::filesystem::path& folder, const std::wstring& argum
     GetExitCodeProcess(process.get(), &code);
     if (code != 0)
         throw std::runtime_error("pad-installer failed with exit code " + std::to_string(code));
-}
-
-// A virtual pad is a root device of the HID class, which only the installer makes: its HID
-// device's path names no vendor, as every pad's of a bus does.
-bool IsVirtualPad(std::wstring_view path)
-{
-    constexpr std::wstring_view kRootDevice = L"\\\\?\\hid#hidclass#";
-    return path.size() > kRootDevice.size() && _wcsnicmp(path.data(), kRootDevice.data(), kRootDevice.size()) == 0;
-}
-
-// The virtual pads that the system lists, each by its device path, opened for feeding.
-std::vector<std::pair<std::wstring, UniqueFile>> OpenPads()
-{
-    std::vector<std::pair<std::wstring, UniqueFile>> pads;
-    GUID hid;
-    HidD_GetHidGuid(&hid);
-    HDEVINFO listed = SetupDiGetClassDevsW(&hid, nullptr, nullptr, DIGCF_DEVICEINTERFACE | DIGCF_PRESENT);
-    if (listed == INVALID_HANDLE_VALUE)
-        return pads;
-    const std::unique_ptr<void, decltype(&SetupDiDestroyDeviceInfoList)> owned(listed, &SetupDiDestroyDeviceInfoList);
-    HDEVINFO set = owned.get();
-    SP_DEVICE_INTERFACE_DATA device{};
-    device.cbSize = sizeof(device);
-    for (DWORD index = 0; SetupDiEnumDeviceInterfaces(set, nullptr, &hid, index, &device); ++index) {
-        alignas(SP_DEVICE_INTERFACE_DETAIL_DATA_W) BYTE buffer[1024];
-        auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer);
-        detail->cbSize = sizeof(*detail);
-        if (!SetupDiGetDeviceInterfaceDetailW(set, &device, detail, sizeof(buffer), nullptr, nullptr))
-            continue;
-        if (!IsVirtualPad(detail->DevicePath))
-            continue;
-        UniqueFile opened(CreateFileW(detail->DevicePath, GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (opened)
-            pads.emplace_back(detail->DevicePath, std::move(opened));
-    }
-    return pads;
 }
 
 // The raw bits of a value in the field that the descriptor gives it.
@@ -177,7 +142,7 @@ void VirtualPad::Plug(const PadModel& model)
         return std::ranges::find(pads_, pad.first, &Opened::path) == pads_.end();
     };
     if (!WaitUntil([&] {
-            auto listed = OpenPads();
+            auto listed = OpenVirtualPads();
             const auto added = std::ranges::find_if(listed, isNew);
             if (added == listed.end())
                 return false;
@@ -199,7 +164,7 @@ void VirtualPad::Unplug()
 {
     pads_.clear();
     RunInstaller(folder_, L"unplug");
-    if (!WaitUntil([] { return OpenPads().empty(); }))
+    if (!WaitUntil([] { return OpenVirtualPads().empty(); }))
         throw std::runtime_error("the virtual pad is still there once unplugged");
 }
 
