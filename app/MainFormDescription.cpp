@@ -11,6 +11,8 @@ constexpr auto kLanguageCaptions = [] {
     return captions;
 }();
 
+// Laid out as a form file lays out its components, a line or two each.
+// clang-format off
 const TComponentDescription<TMainForm> kComponents[] = {
     {{.make = MakeControl<TLabel>, .name = L"Label1", .left = 8, .top = 231, .width = 112, .height = 16,
       .text = L"Select Language:"}},
@@ -32,3 +34,4 @@ const TFormDescription<TMainForm> kMainFormDescription{
     .components = kComponents,
     .pad = {.list = L"Language", .button = L"Button1"},
 };
+// clang-format on

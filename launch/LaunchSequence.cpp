@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr wchar_t kUserEngineFileTail[] = L"\\My Games\\UnrealEngine3\\KorvaneRuvelGame\\Config\\KorvaneRuvelEngine.ini";
+constexpr wchar_t kUserEngineFileTail[] =
+    L"\\My Games\\UnrealEngine3\\KorvaneRuvelGame\\Config\\KorvaneRuvelEngine.ini";
 constexpr wchar_t kInstallationEngineFile[] = L"..\\KorvaneRuvelGame\\config\\KorvaneRuvelEngine.ini";
 constexpr wchar_t kEngineSection[] = L"Engine.Engine";
 constexpr wchar_t kLanguageKey[] = L"Language";

@@ -95,21 +95,36 @@ std::optional<ProfileWrite> Refusal(const std::wstring& file)
 const wchar_t* ProfileWriteText(ProfileWrite outcome) noexcept
 {
     switch (outcome) {
-    case ProfileWrite::Written: return L"written";
-    case ProfileWrite::PathTooLong: return L"its path is too long";
-    case ProfileWrite::NotLookedAt: return L"it cannot be looked at";
-    case ProfileWrite::LinkNotFollowed: return L"the link's file cannot be opened";
-    case ProfileWrite::ReadOnlyOrFolder: return L"it is read-only or a folder";
-    case ProfileWrite::NoLock: return L"its folder takes no file";
-    case ProfileWrite::Busy: return L"another launcher held its folder";
-    case ProfileWrite::HeldOpen: return L"another program holds it open";
-    case ProfileWrite::NotReadWhole: return L"it cannot be read";
-    case ProfileWrite::NotText: return L"it is not text that the writer reads";
-    case ProfileWrite::NoCopy: return L"no copy could be made beside it";
-    case ProfileWrite::NoRoom: return L"its disk is full";
-    case ProfileWrite::CopyNotWritten: return L"its copy was refused";
-    case ProfileWrite::NotOnDisk: return L"its copy did not reach the disk";
-    case ProfileWrite::NotReplaced: return L"its copy could not replace it";
+    case ProfileWrite::Written:
+        return L"written";
+    case ProfileWrite::PathTooLong:
+        return L"its path is too long";
+    case ProfileWrite::NotLookedAt:
+        return L"it cannot be looked at";
+    case ProfileWrite::LinkNotFollowed:
+        return L"the link's file cannot be opened";
+    case ProfileWrite::ReadOnlyOrFolder:
+        return L"it is read-only or a folder";
+    case ProfileWrite::NoLock:
+        return L"its folder takes no file";
+    case ProfileWrite::Busy:
+        return L"another launcher held its folder";
+    case ProfileWrite::HeldOpen:
+        return L"another program holds it open";
+    case ProfileWrite::NotReadWhole:
+        return L"it cannot be read";
+    case ProfileWrite::NotText:
+        return L"it is not text that the writer reads";
+    case ProfileWrite::NoCopy:
+        return L"no copy could be made beside it";
+    case ProfileWrite::NoRoom:
+        return L"its disk is full";
+    case ProfileWrite::CopyNotWritten:
+        return L"its copy was refused";
+    case ProfileWrite::NotOnDisk:
+        return L"its copy did not reach the disk";
+    case ProfileWrite::NotReplaced:
+        return L"its copy could not replace it";
     }
     return L"unknown";
 }

@@ -14,9 +14,8 @@ constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
 bool SameName(std::wstring_view one, std::wstring_view other)
 {
     // Names of other lengths differ, caselessly too: the system compares them code unit by code unit.
-    return one.size() == other.size() &&
-           CompareStringOrdinal(one.data(), static_cast<int>(one.size()), other.data(), static_cast<int>(other.size()),
-                                TRUE) == CSTR_EQUAL;
+    return one.size() == other.size() && CompareStringOrdinal(one.data(), static_cast<int>(one.size()), other.data(),
+                                                              static_cast<int>(other.size()), TRUE) == CSTR_EQUAL;
 }
 
 std::wstring_view FileNameOf(std::wstring_view path)
@@ -39,7 +38,8 @@ ProcessList ListProcesses()
     ULONG size = 64 * 1024;
     for (int attempt = 0; attempt < 4; ++attempt) {
         ProcessList list{std::make_unique_for_overwrite<unsigned char[]>(size)};
-        const NTSTATUS status = NtQuerySystemInformation(SystemProcessInformation, list.entries.get(), size, &list.size);
+        const NTSTATUS status =
+            NtQuerySystemInformation(SystemProcessInformation, list.entries.get(), size, &list.size);
         if (NT_SUCCESS(status))
             return list;
         if (status != kInfoLengthMismatch)

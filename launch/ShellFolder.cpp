@@ -3,8 +3,8 @@
 #include "win32/SystemFunction.h"
 #include "win32/UniqueHandle.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 // shell32 is loaded only when the player launches: it is large, and loading it with the program
 // would delay the window.

@@ -46,11 +46,16 @@ std::optional<RegistryValue> ReadBinaryAsText(const TRegistry& registry, const s
 RegistryDataKind KindOf(TRegDataType type)
 {
     switch (type) {
-    case TRegDataType::rdString: return RegistryDataKind::String;
-    case TRegDataType::rdExpandString: return RegistryDataKind::ExpandString;
-    case TRegDataType::rdInteger: return RegistryDataKind::Integer;
-    case TRegDataType::rdBinary: return RegistryDataKind::Binary;
-    case TRegDataType::rdUnknown: break;
+    case TRegDataType::rdString:
+        return RegistryDataKind::String;
+    case TRegDataType::rdExpandString:
+        return RegistryDataKind::ExpandString;
+    case TRegDataType::rdInteger:
+        return RegistryDataKind::Integer;
+    case TRegDataType::rdBinary:
+        return RegistryDataKind::Binary;
+    case TRegDataType::rdUnknown:
+        break;
     }
     return RegistryDataKind::Unknown;
 }
@@ -59,10 +64,14 @@ std::optional<RegistryValue> ReadByKind(const TRegistry& registry, const std::ws
 {
     switch (registry.GetDataType(name)) {
     case TRegDataType::rdString:
-    case TRegDataType::rdExpandString: return registry.ReadString(name);
-    case TRegDataType::rdInteger: return registry.ReadInteger(name);
-    case TRegDataType::rdBinary: return ReadBinaryAsText(registry, name);
-    case TRegDataType::rdUnknown: break;
+    case TRegDataType::rdExpandString:
+        return registry.ReadString(name);
+    case TRegDataType::rdInteger:
+        return registry.ReadInteger(name);
+    case TRegDataType::rdBinary:
+        return ReadBinaryAsText(registry, name);
+    case TRegDataType::rdUnknown:
+        break;
     }
     return std::nullopt;
 }
@@ -80,8 +89,8 @@ RegistryValue ReadRegistryValue(HKEY root, std::wstring_view keyPath, const std:
     throw Exception(SysErrorMessage(ERROR_CANTREAD));
 }
 
-void WriteRegistryValue(HKEY root, std::wstring_view keyPath, const std::wstring& valueName,
-                        RegistryDataKind kind, const RegistryValue& value)
+void WriteRegistryValue(HKEY root, std::wstring_view keyPath, const std::wstring& valueName, RegistryDataKind kind,
+                        const RegistryValue& value)
 {
     const bool keepStoredKind = kind == RegistryDataKind::Unknown;
     TRegistry registry(keepStoredKind ? KEY_WRITE | KEY_QUERY_VALUE : KEY_WRITE);

@@ -2,8 +2,6 @@
 
 #include "JpegSse2.h"
 
-
-
 namespace {
 
 constexpr int kScaleBits = 16;
@@ -19,7 +17,8 @@ std::uint8_t Clamp(std::int32_t level)
     return static_cast<std::uint8_t>(level < 0 ? 0 : level > 255 ? 255 : level);
 }
 
-void YCbCrToBgrPlain(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, int width, std::uint8_t* out)
+void YCbCrToBgrPlain(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, int width,
+                     std::uint8_t* out)
 {
     for (int x = 0; x < width; ++x, out += 3) {
         const std::int32_t luma = y[x];

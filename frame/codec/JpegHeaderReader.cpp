@@ -33,28 +33,47 @@ std::optional<JpegScan> JpegHeaderReader::NextScan()
             FailJpeg();
         switch (marker) {
         case 0xC0:
-        case 0xC1: ReadFrame(false); break;
-        case 0xC2: ReadFrame(true); break;
-        case 0xC3: RefuseJpeg("a lossless JPEG");
+        case 0xC1:
+            ReadFrame(false);
+            break;
+        case 0xC2:
+            ReadFrame(true);
+            break;
+        case 0xC3:
+            RefuseJpeg("a lossless JPEG");
         case 0xC5:
         case 0xC6:
         case 0xC7:
         case 0xDE:
-        case 0xDF: RefuseJpeg("a hierarchical JPEG");
+        case 0xDF:
+            RefuseJpeg("a hierarchical JPEG");
         case 0xC9:
         case 0xCA:
         case 0xCB:
         case 0xCC:
         case 0xCD:
         case 0xCE:
-        case 0xCF: RefuseJpeg("an arithmetic-coded JPEG");
-        case 0xC4: ReadHuffmanTables(end); break;
-        case 0xDB: ReadQuantTables(end); break;
-        case 0xDD: frame_.restartInterval = Word(); break;
-        case 0xE0: frame_.jfif = frame_.jfif || SegmentStartsWith(end, "JFIF\0"); break;
-        case 0xEE: ReadAdobe(end); break;
-        case 0xDA: return ReadScan();
-        default: break; // application data and comments
+        case 0xCF:
+            RefuseJpeg("an arithmetic-coded JPEG");
+        case 0xC4:
+            ReadHuffmanTables(end);
+            break;
+        case 0xDB:
+            ReadQuantTables(end);
+            break;
+        case 0xDD:
+            frame_.restartInterval = Word();
+            break;
+        case 0xE0:
+            frame_.jfif = frame_.jfif || SegmentStartsWith(end, "JFIF\0");
+            break;
+        case 0xEE:
+            ReadAdobe(end);
+            break;
+        case 0xDA:
+            return ReadScan();
+        default:
+            break; // application data and comments
         }
         position_ = end;
     }

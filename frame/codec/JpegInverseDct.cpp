@@ -5,7 +5,6 @@
 #include <array>
 #include <cstring>
 
-
 namespace {
 
 // Coefficient arithmetic wraps around at 32 bits, as the processor's does. Nothing that an
@@ -119,7 +118,8 @@ template <int Bits>
 KORVANE_SSE2 inline __m128i Descaled(Wide x)
 {
     const __m128i half = _mm_set1_epi32(1 << (Bits - 1));
-    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(x.low, half), Bits), _mm_srai_epi32(_mm_add_epi32(x.high, half), Bits));
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(x.low, half), Bits),
+                           _mm_srai_epi32(_mm_add_epi32(x.high, half), Bits));
 }
 
 // A pass's outputs from its even and odd halves, descaled to 16 bits.
@@ -230,10 +230,10 @@ void InverseDctPlain(const std::int16_t* coefficients, const std::uint16_t* quan
     }
 }
 
-
 #ifdef KORVANE_JPEG_SSE2
 template <bool FourByFour>
-KORVANE_SSE2 void InverseDctSse2(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out, int stride)
+KORVANE_SSE2 void InverseDctSse2(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out,
+                                 int stride)
 {
     __m128i v[8];
     for (int row = 0; row < (FourByFour ? 4 : 8); ++row)

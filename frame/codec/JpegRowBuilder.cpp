@@ -17,7 +17,8 @@ JpegRowBuilder::JpegRowBuilder(const JpegFrame& frame, TPixelBands& bands)
         // The upsampling reads whole groups of samples, up to 16 bytes past a row's last.
         plane.samples.resize(static_cast<std::size_t>(plane.stride) * static_cast<std::size_t>(plane.ringRows) + 16);
         if (component.upsampling != JpegUpsampling::None) {
-            plane.fullRow.resize(static_cast<std::size_t>(frame.unitsWide) * 8 * static_cast<std::size_t>(frame.mostAcross) +
+            plane.fullRow.resize(static_cast<std::size_t>(frame.unitsWide) * 8 *
+                                     static_cast<std::size_t>(frame.mostAcross) +
                                  kUpsamplingSlack);
             plane.sums.resize(static_cast<std::size_t>(component.width) + kUpsamplingSlack);
         }
@@ -80,7 +81,8 @@ const std::uint8_t* JpegRowBuilder::FullRow(Plane& plane, int y)
     const int row = y / (frame_.mostDown / component.down);
     const bool lower = y % 2 != 0;
     switch (component.upsampling) {
-    case JpegUpsampling::None: return plane.SampleRow(y);
+    case JpegUpsampling::None:
+        return plane.SampleRow(y);
     case JpegUpsampling::TwiceAsWide:
         UpsampleTwiceAsWide(plane.SampleRow(y), component.width, plane.sums.data(), plane.fullRow.data());
         break;

@@ -66,7 +66,8 @@ private:
 
     const std::array<std::uint16_t, 64>& QuantTable(int component) const
     {
-        return frame_.quantTables[static_cast<std::size_t>(frame_.components[static_cast<std::size_t>(component)].quantTable)];
+        return frame_
+            .quantTables[static_cast<std::size_t>(frame_.components[static_cast<std::size_t>(component)].quantTable)];
     }
     int RingUnits() const { return blendsRows_ ? 3 : 1; }
     bool OutputUnitRow(int unitRow);

@@ -17,6 +17,7 @@ bool ProcessorHasSse2();
 // _mm_madd_epi16 on lanes of x and y interleaved, a * x + b * y.
 KORVANE_SSE2 inline __m128i Pair(std::int32_t a, std::int32_t b)
 {
-    return _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(b) << 16 | (static_cast<std::uint32_t>(a) & 0xFFFF)));
+    return _mm_set1_epi32(
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(b) << 16 | (static_cast<std::uint32_t>(a) & 0xFFFF)));
 }
 #endif

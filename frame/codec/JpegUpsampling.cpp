@@ -2,7 +2,6 @@
 
 #include "JpegSse2.h"
 
-
 namespace {
 
 // Both doublings across blend sums that are 4 times the sample (16 times for the vertical blend
@@ -40,8 +39,7 @@ KORVANE_SSE2 void WidenSse2(const std::uint16_t* sums, int width, Rounding round
     }
 }
 
-KORVANE_SSE2 void SumRowsSse2(const std::uint8_t* in, const std::uint8_t* neighbour, int width,
-                                                 std::uint16_t* sums)
+KORVANE_SSE2 void SumRowsSse2(const std::uint8_t* in, const std::uint8_t* neighbour, int width, std::uint16_t* sums)
 {
     const __m128i zero = _mm_setzero_si128();
     for (int x = 0; x < width; x += 8) {

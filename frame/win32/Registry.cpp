@@ -10,11 +10,16 @@ namespace {
 TRegDataType DataTypeOf(DWORD type)
 {
     switch (type) {
-    case REG_SZ: return TRegDataType::rdString;
-    case REG_EXPAND_SZ: return TRegDataType::rdExpandString;
-    case REG_DWORD: return TRegDataType::rdInteger;
-    case REG_BINARY: return TRegDataType::rdBinary;
-    default: return TRegDataType::rdUnknown;
+    case REG_SZ:
+        return TRegDataType::rdString;
+    case REG_EXPAND_SZ:
+        return TRegDataType::rdExpandString;
+    case REG_DWORD:
+        return TRegDataType::rdInteger;
+    case REG_BINARY:
+        return TRegDataType::rdBinary;
+    default:
+        return TRegDataType::rdUnknown;
     }
 }
 
@@ -71,8 +76,8 @@ bool TRegistry::OpenKey(std::wstring_view path, bool canCreate)
         return Open(base.key, base.path, access_);
 
     HKEY key = nullptr;
-    const LONG status = RegCreateKeyExW(base.key, base.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                        access_, nullptr, &key, nullptr);
+    const LONG status = RegCreateKeyExW(base.key, base.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_,
+                                        nullptr, &key, nullptr);
     return Adopt(status, key);
 }
 
@@ -115,8 +120,8 @@ std::wstring TRegistry::ReadString(const std::wstring& name) const
     std::vector<wchar_t> text((static_cast<DWORD>(size) + 1) / sizeof(wchar_t));
     DWORD type = REG_NONE;
     DWORD bytes = static_cast<DWORD>(size);
-    const LONG status = RegQueryValueExW(currentKey_.get(), name.c_str(), nullptr, &type,
-                                         reinterpret_cast<BYTE*>(text.data()), &bytes);
+    const LONG status =
+        RegQueryValueExW(currentKey_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &bytes);
     if (status != ERROR_SUCCESS)
         Fail(kGetDataFailed, name, status);
     if (type != REG_SZ && type != REG_EXPAND_SZ)

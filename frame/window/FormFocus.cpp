@@ -13,8 +13,8 @@ void TFormFocus::Note() noexcept
 
 void TFormFocus::GiveBack() noexcept
 {
-    HWND target = last_ && IsChild(form_, last_) && IsWindowEnabled(last_) ? last_
-                                                                           : GetNextDlgTabItem(form_, nullptr, FALSE);
+    HWND target =
+        last_ && IsChild(form_, last_) && IsWindowEnabled(last_) ? last_ : GetNextDlgTabItem(form_, nullptr, FALSE);
     if (target)
         SetFocus(target);
 }

@@ -56,8 +56,7 @@ std::vector<std::size_t> WindowOrder(std::span<const FormControl> controls)
     std::vector<std::pair<std::size_t, std::size_t>> names; // named control, label
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        const std::optional<std::size_t> named =
-            controls[i].label ? NamedBy(controls, controls[i]) : std::nullopt;
+        const std::optional<std::size_t> named = controls[i].label ? NamedBy(controls, controls[i]) : std::nullopt;
         if (controls[i].tabOrder >= 0)
             focusable.push_back(i);
         else if (named)

@@ -34,7 +34,9 @@ void TFormPads::Answer(UINT message, WPARAM wParam, LPARAM lParam)
         for (const PadReaction& reaction : pads_.Input(reinterpret_cast<HRAWINPUT>(lParam)))
             Apply(reaction);
         break;
-    case WM_INPUT_DEVICE_CHANGE: Apply(pads_.DeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam))); break;
+    case WM_INPUT_DEVICE_CHANGE:
+        Apply(pads_.DeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam)));
+        break;
     case WM_TIMER:
         if (wParam == kPadRepeatTimer)
             Apply(pads_.Tick());

@@ -83,8 +83,7 @@ void TGamePads::Queued()
 
 void TGamePads::Reports(HANDLE pad, BYTE* hid, std::size_t size)
 {
-    reports_.Read(pad, hid, size,
-                  [&](const PadReading& reading) { reactions_.push_back(input_.Read(pad, reading)); });
+    reports_.Read(pad, hid, size, [&](const PadReading& reading) { reactions_.push_back(input_.Read(pad, reading)); });
 }
 
 PadReaction TGamePads::Release()

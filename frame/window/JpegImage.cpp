@@ -121,6 +121,6 @@ void TJPEGImage::StretchDraw(HDC dc, const RECT& target)
     const SelectedObject selected(memory.get(), stretched_.get());
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, memory.get(), 0,
-               0, size_.cx, size_.cy, SRCCOPY);
+    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, memory.get(), 0, 0,
+               size_.cx, size_.cy, SRCCOPY);
 }

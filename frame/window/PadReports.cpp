@@ -85,8 +85,8 @@ TPadReports::Layout* TPadReports::NewLayout(HANDLE pad)
     return &layouts_.front();
 }
 
-std::optional<PadValue> TPadReports::Value(const Layout& layout, USAGE usage,
-                                         const std::optional<ValueField>& field, BYTE* report, ULONG size) const
+std::optional<PadValue> TPadReports::Value(const Layout& layout, USAGE usage, const std::optional<ValueField>& field,
+                                           BYTE* report, ULONG size) const
 {
     if (!field)
         return std::nullopt;

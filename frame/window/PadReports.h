@@ -80,7 +80,7 @@ private:
     std::optional<PadValue> Value(const Layout& layout, USAGE usage, const std::optional<ValueField>& field,
                                   BYTE* report, ULONG size) const;
 
-    std::optional<Parser> parser_; // loaded on the first report
+    std::optional<Parser> parser_;      // loaded on the first report
     std::forward_list<Layout> layouts_; // a few pads at most
 };
 

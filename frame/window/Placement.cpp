@@ -45,7 +45,9 @@ bool OnMonitors(const ScreenRect& window, std::span<const Monitor> monitors)
         for (std::size_t row = 0; row + 1 < rows.size(); ++row) {
             if (columns[column] == columns[column + 1] || rows[row] == rows[row + 1])
                 continue;
-            const auto onIt = [&](const Monitor& monitor) { return Contains(monitor.bounds, columns[column], rows[row]); };
+            const auto onIt = [&](const Monitor& monitor) {
+                return Contains(monitor.bounds, columns[column], rows[row]);
+            };
             if (std::ranges::none_of(monitors, onIt))
                 return false;
         }

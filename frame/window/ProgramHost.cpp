@@ -7,8 +7,8 @@ namespace {
 
 HICON LoadProgramIcon(HINSTANCE instance, int metricX, int metricY)
 {
-    return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(metricX),
-                                         GetSystemMetrics(metricY), LR_SHARED));
+    return static_cast<HICON>(
+        LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
 }
 
 std::wstring Widen(const char* text)

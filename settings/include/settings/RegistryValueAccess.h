@@ -16,5 +16,5 @@ RegistryValue ReadRegistryValue(HKEY root, std::wstring_view keyPath, const std:
 
 // Stores value under kind, creating the key when it is missing. Kind Unknown keeps the kind of
 // the value already stored.
-void WriteRegistryValue(HKEY root, std::wstring_view keyPath, const std::wstring& valueName,
-                        RegistryDataKind kind, const RegistryValue& value);
+void WriteRegistryValue(HKEY root, std::wstring_view keyPath, const std::wstring& valueName, RegistryDataKind kind,
+                        const RegistryValue& value);

@@ -20,8 +20,8 @@ struct TComponentSettings {
     int left, top, width, height;
     const wchar_t* text = nullptr;
     std::span<const wchar_t* const> items = {}; // list entries, in order
-    const wchar_t* picture = nullptr;            // name of an RCDATA resource holding a JPEG
-    int tabOrder = -1;                           // -1: takes no focus
+    const wchar_t* picture = nullptr;           // name of an RCDATA resource holding a JPEG
+    int tabOrder = -1;                          // -1: takes no focus
     int itemHeight = 0;
     int dropDownCount = 0;
 };
@@ -31,8 +31,8 @@ struct TWindowSettings {
     const wchar_t* caption;
     int clientWidth, clientHeight;
     const wchar_t* fontName;
-    int fontHeight;           // negative: character height
-    int designTextHeight;     // the font's text height the layout was made for
+    int fontHeight;       // negative: character height
+    int designTextHeight; // the font's text height the layout was made for
 };
 
 class TObject;

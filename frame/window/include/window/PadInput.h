@@ -53,7 +53,7 @@ public:
     using Pad = const void*;
     PadReaction Read(Pad pad, PadReading reading);
     PadReaction Removed(Pad pad);
-    PadReaction Tick();   // the repeat timer's turn
+    PadReaction Tick();    // the repeat timer's turn
     PadReaction Release(); // every pad let go: the window is no longer in front
 
 private:

@@ -6,8 +6,8 @@
 // What raw input tells of a pad, as far as its layout goes.
 struct PadIdentity {
     unsigned short vendor = 0, product = 0;
-    unsigned buttons = 0;               // how many buttons it has, numbered from 1
-    bool z = false, rz = false;         // whether it has a Z and an Rz axis
+    unsigned buttons = 0;                 // how many buttons it has, numbered from 1
+    bool z = false, rz = false;           // whether it has a Z and an Rz axis
     long hatMinimum = 0, hatMaximum = -1; // its hat's logical range; none where it ends before it starts
 };
 
