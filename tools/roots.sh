@@ -41,8 +41,12 @@ korvane_namespaces_refused() {
     if ! command -v newuidmap >/dev/null; then
         echo "namespaces: newuidmap is missing; install Debian's package uidmap" >&2
     elif ! grep -q "^$user:" /etc/subuid 2>/dev/null || ! grep -q "^$user:" /etc/subgid 2>/dev/null; then
+        # A range after every other user's.
+        local start
+        start=$(cat /etc/subuid /etc/subgid 2>/dev/null |
+                awk -F: '$2 + $3 > end { end = $2 + $3 } END { print (end > 100000 ? end : 100000) }')
         echo "namespaces: $user has no ids of their own in /etc/subuid and /etc/subgid; give them some:" \
-             "sudo usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $user" >&2
+             "sudo usermod --add-subuids $start-$((start + 65535)) --add-subgids $start-$((start + 65535)) $user" >&2
     else
         echo "namespaces: this kernel refuses $user a user namespace; allow it with" \
              "sudo sysctl user.max_user_namespaces=65536 (and, where AppArmor restricts them," \
