@@ -11,15 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/wine-env.sh"
 folder=$(cd "$1" && pwd)
 korvane_enter_wine_world "$folder"
-server=""
-for environment in /proc/[0-9]*/environ; do
-    pid=${environment#/proc/}
-    pid=${pid%/environ}
-    case $(readlink "/proc/$pid/exe" 2>/dev/null) in */wineserver*) ;; *) continue ;; esac
-    if tr '\0' '\n' <"$environment" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
-        server=$pid
-    fi
-done
+server=$(korvane_world_servers | tail -n 1)
 if [ -z "$server" ]; then
     echo "trace-engine-writes: the Wine world of $folder has no server running" >&2
     exit 1
