@@ -3,8 +3,8 @@
 # toolchain and copies it to FILE, with its link map beside it (FILE.map) for the product check and
 # FILE.toolchain, the packages that built it: clean-product-build.sh FILE
 # The toolchain is release-toolchain.sh's. FILE.toolchain holds the root's Debian version and then
-# each of its packages with its version, as a Debian .buildinfo lists them. Nothing of an earlier build, no cache and no stale
-# object, goes into a release; the folder is removed again.
+# each of its packages with its version, as a Debian .buildinfo lists them. Nothing of an earlier
+# build, no cache and no stale object, goes into a release; the folder is removed again.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)

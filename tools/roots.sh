@@ -4,8 +4,10 @@
 #                        for root and ${XDG_CACHE_HOME:-$HOME/.cache}/korvane for anyone else
 #   korvane_namespaces_refused
 #                        says on standard error why this user cannot have namespaces of their
-#                        own and what to change, and succeeds; fails, saying nothing, where they
-#                        can
+#                        own and what to change (once for a run and the commands it starts), and
+#                        succeeds; fails, saying nothing, where they can
+#   korvane_free_ids     the first of 65536 subordinate ids that no user has in /etc/subuid and
+#                        /etc/subgid
 #   korvane_namespace [--net] COMMAND [ARGS]
 #                        runs COMMAND in a mount namespace of its own (and a network namespace
 #                        with --net), as root: an ordinary user's run is root in a user namespace
@@ -33,18 +35,23 @@ korvane_cache() {
 korvane_user_namespace=()
 [ "$(id -u)" -eq 0 ] || korvane_user_namespace=(--map-root-user --map-users=auto --map-groups=auto)
 
+korvane_free_ids() {
+    cat /etc/subuid /etc/subgid 2>/dev/null |
+        awk -F: '$2 + $3 > end { end = $2 + $3 } END { print (end > 100000 ? end : 100000) }'
+}
+
 korvane_namespaces_refused() {
     [ "$(id -u)" -ne 0 ] || return 1
     unshare --mount "${korvane_user_namespace[@]}" true 2>/dev/null && return 1
+    [ -z "${KORVANE_NAMESPACES_REFUSED:-}" ] || return 0
+    export KORVANE_NAMESPACES_REFUSED=said
     local user
     user=$(id -un)
     if ! command -v newuidmap >/dev/null; then
         echo "namespaces: newuidmap is missing; install Debian's package uidmap" >&2
     elif ! grep -q "^$user:" /etc/subuid 2>/dev/null || ! grep -q "^$user:" /etc/subgid 2>/dev/null; then
-        # A range after every other user's.
         local start
-        start=$(cat /etc/subuid /etc/subgid 2>/dev/null |
-                awk -F: '$2 + $3 > end { end = $2 + $3 } END { print (end > 100000 ? end : 100000) }')
+        start=$(korvane_free_ids)
         echo "namespaces: $user has no ids of their own in /etc/subuid and /etc/subgid; give them some:" \
              "sudo usermod --add-subuids $start-$((start + 65535)) --add-subgids $start-$((start + 65535)) $user" >&2
     else
