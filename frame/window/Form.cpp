@@ -5,7 +5,6 @@
 #include "Screen.h"
 #include "WindowClass.h"
 #include "win32/Exception.h"
-#include "win32/SystemMessage.h"
 #include "window/ComboBoxEx.h"
 #include "window/FormLayout.h"
 
