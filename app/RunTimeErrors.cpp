@@ -4,7 +4,7 @@
 #include <new>
 
 // The run time's own throwers would bring in the old reference-counted string with all that its
-// file holds, which every start would load (the README's "The shipped file" says how much).
+// file holds, which every start would load (docs/shipped-file.md says how much).
 // These throw the same texts as an error of the program's own, which the frame shows by its text.
 namespace {
 
