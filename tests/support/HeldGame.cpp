@@ -1,8 +1,7 @@
 #include "HeldGame.h"
 
+#include "ProcessList.h"
 #include "WaitUntil.h"
-
-#include <tlhelp32.h>
 
 #include <stdexcept>
 
@@ -11,14 +10,9 @@ namespace {
 // Whether the system's list of processes holds the process by the name of its program.
 bool Listed(DWORD processId, const std::filesystem::path& program)
 {
-    const UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = snapshot && Process32FirstW(snapshot.get(), &entry); more;
-         more = Process32NextW(snapshot.get(), &entry))
-        if (entry.th32ProcessID == processId)
-            return _wcsicmp(entry.szExeFile, program.filename().c_str()) == 0;
-    return false;
+    return AnyProcessListed([&](const PROCESSENTRY32W& entry) {
+        return entry.th32ProcessID == processId && _wcsicmp(entry.szExeFile, program.filename().c_str()) == 0;
+    });
 }
 
 } // namespace

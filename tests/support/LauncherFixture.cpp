@@ -1,7 +1,8 @@
 #include "LauncherFixture.h"
 
+#include "ProcessList.h"
+
 #include <shlobj.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <sstream>
@@ -85,13 +86,8 @@ void SetMyGamesAside()
 
 bool AGameRuns()
 {
-    const UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W process{};
-    process.dwSize = sizeof(process);
-    for (BOOL more = Process32FirstW(snapshot.get(), &process); more; more = Process32NextW(snapshot.get(), &process))
-        if (_wcsicmp(process.szExeFile, L"KorvaneRuvel.exe") == 0)
-            return true;
-    return false;
+    return AnyProcessListed(
+        [](const PROCESSENTRY32W& process) { return _wcsicmp(process.szExeFile, L"KorvaneRuvel.exe") == 0; });
 }
 
 } // namespace
