@@ -2,6 +2,7 @@
 
 #include "DebugLine.h"
 #include "FullPath.h"
+#include "GameLock.h"
 #include "GameProcess.h"
 #include "RunningProcess.h"
 #include "ShellFolder.h"
@@ -23,15 +24,24 @@ constexpr wchar_t kEngineSection[] = L"Engine.Engine";
 constexpr wchar_t kLanguageKey[] = L"Language";
 constexpr wchar_t kGameExecutable[] = L"KorvaneRuvel.exe";
 constexpr wchar_t kGameRunning[] = L"KorvaneRuvel.exe is already running. Close the game, then press Launch again.";
+constexpr wchar_t kGameStarting[] =
+    L"Another launcher is starting KorvaneRuvel.exe. Wait for the game, or press Launch again in a moment.";
 
 } // namespace
 
 void LaunchGame(const std::wstring& code)
 {
     // A second game would share the first one's files, and the first writes its own language
-    // back as it ends: the player's choice would be lost.
+    // back as it ends: the player's choice would be lost. The lock, held until the game has
+    // started, keeps two launchers pressed at once from both finding no game.
+    const std::wstring path = FullPathOf(kGameExecutable);
+    const GameLock lock(path);
+    if (lock.Busy()) {
+        DebugLine(L"%ls: another launcher held the lock for 5 s: nothing stored or written", kGameExecutable);
+        throw Exception(kGameStarting);
+    }
     wchar_t running[MAX_PATH];
-    if (const DWORD game = FindRunningProcess(FullPathOf(kGameExecutable), running)) {
+    if (const DWORD game = FindRunningProcess(path, running)) {
         DebugLine(L"%ls: already running as process %lu, %ls: nothing stored or written", kGameExecutable, game,
                   running);
         throw Exception(kGameRunning);

@@ -1,10 +1,15 @@
 #include "RunningProcess.h"
 
+#include "DebugLine.h"
+#include "FileIdentity.h"
+
 #include "win32/UniqueHandle.h"
 
 #include <winternl.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -24,9 +29,16 @@ std::wstring_view FileNameOf(std::wstring_view path)
     return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
 }
 
+// A name that may be the game's: its own, or a short name (which has a tilde), since the system
+// names a program that was started by its short name so.
+bool MayBeNamed(std::wstring_view image, std::wstring_view name)
+{
+    return SameName(image, name) || image.find(L'~') != std::wstring_view::npos;
+}
+
 // The system's list of processes, each entry naming its program's file. The list is asked of
 // the system itself: the tool-help snapshot copies it into a section and maps that for every
-// entry, three times the cost under Wine. Empty when the system gives none.
+// entry, three times the cost under Wine. Empty, and said, when the system gives none.
 struct ProcessList {
     std::unique_ptr<unsigned char[]> entries;
     ULONG size = 0;
@@ -34,19 +46,21 @@ struct ProcessList {
 
 ProcessList ListProcesses()
 {
-    // Processes start between the call that tells the size and the one that fills it.
     ULONG size = 64 * 1024;
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (;;) {
         ProcessList list{std::make_unique_for_overwrite<unsigned char[]>(size)};
         const NTSTATUS status =
             NtQuerySystemInformation(SystemProcessInformation, list.entries.get(), size, &list.size);
         if (NT_SUCCESS(status))
             return list;
-        if (status != kInfoLengthMismatch)
-            break;
-        size = list.size + 16 * 1024;
+        if (status != kInfoLengthMismatch) {
+            DebugLine(L"the list of processes: not had, status 0x%08lX: no game counts as running",
+                      static_cast<unsigned long>(status));
+            return {};
+        }
+        // Processes start between the call that tells the size and the one that fills it.
+        size = std::max(size, list.size) + 16 * 1024;
     }
-    return {};
 }
 
 // The program of the process, in program; false when it cannot be opened or its path is longer
@@ -58,6 +72,18 @@ bool ProgramOf(DWORD processId, wchar_t (&program)[MAX_PATH], DWORD& length)
     return process && QueryFullProcessImageNameW(process.get(), 0, program, &length);
 }
 
+// The same file by its path, or by its identity where both files can be opened. The game's
+// identity is read once, and only where it is needed: a volume's serial number costs Wine a
+// call to its mount manager.
+bool SameFile(const std::wstring& program, const std::wstring& path, std::optional<FileIdentity>& file)
+{
+    if (SameName(program, path))
+        return true;
+    if (!file)
+        file = IdentityOf(path);
+    return file && IdentityOf(program) == file;
+}
+
 } // namespace
 
 DWORD FindRunningProcess(const std::wstring& path, wchar_t (&program)[MAX_PATH])
@@ -65,14 +91,16 @@ DWORD FindRunningProcess(const std::wstring& path, wchar_t (&program)[MAX_PATH])
     if (path.empty())
         return 0;
     const std::wstring_view name = FileNameOf(path);
+    std::optional<FileIdentity> file;
     const ProcessList list = ListProcesses();
-    // Only the processes of the program's file name are opened.
+    // Only the processes that may be named as the program is are opened.
     for (ULONG offset = 0; offset + sizeof(SYSTEM_PROCESS_INFORMATION) <= list.size;) {
         const auto& entry = *reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(list.entries.get() + offset);
         const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(entry.UniqueProcessId));
+        const std::wstring_view image(entry.ImageName.Buffer, entry.ImageName.Length / sizeof(wchar_t));
         DWORD length = 0;
-        if (SameName(std::wstring_view(entry.ImageName.Buffer, entry.ImageName.Length / sizeof(wchar_t)), name) &&
-            ProgramOf(id, program, length) && SameName(std::wstring_view(program, length), path))
+        if (MayBeNamed(image, name) && ProgramOf(id, program, length) &&
+            SameFile(std::wstring(program, length), path, file))
             return id;
         if (entry.NextEntryOffset == 0)
             break;

@@ -48,6 +48,10 @@ TEST_F(InterruptedLaunchTest, ALaunchEndedAtAnyStepLeavesEachFileOldOrNewAndTheN
     const std::string german = Rewritten(kOld, L"deu");
     const std::string french = Rewritten(kOld, L"fra");
     ASSERT_NE(german, kOld);
+    // Kept open, as a launcher that waits for it keeps it, so that a launcher ended while it holds
+    // the game's lock leaves the lock abandoned rather than gone.
+    const UniqueKernelHandle gameLock(CreateMutexW(nullptr, FALSE, GameLockName(Binaries() / "KorvaneRuvel.exe").c_str()));
+    ASSERT_TRUE(gameLock);
     const std::vector<std::filesystem::path> folders{UserEngineFile().parent_path(),
                                                      InstallationEngineFile().parent_path()};
     for (const Cut& cut : kCuts) {
@@ -108,13 +112,7 @@ TEST_F(InterruptedLaunchTest, TwoLaunchersPressedAtOnceKeepEveryLineOfBothFiles)
         {
             LauncherProcess first(Binaries() / "KorvaneLauncher.exe", Binaries());
             LauncherProcess other(Binaries() / "KorvaneLauncher.exe", second);
-            HWND one = first.MainWindow();
-            HWND two = other.MainWindow();
-            ASSERT_TRUE(one && two);
-            Select(one, 1);
-            Select(two, 2);
-            PressLaunch(one);
-            PressLaunch(two);
+            PressAtOnce(first, 1, other, 2);
             EXPECT_EQ(first.WaitForExit(), 0u);
             EXPECT_EQ(other.WaitForExit(), 0u);
         }

@@ -48,7 +48,8 @@ HeldGame::HeldGame(const std::filesystem::path& program)
         program_.assign(path, length);
         return true;
     };
-    if (!WaitUntil([&] { return Listed(id_, program) && named(); }))
+    // The list names the program's file as the system names it, a short name by its long one.
+    if (!WaitUntil([&] { return named() && Listed(id_, program_); }))
         throw std::runtime_error("the system does not list the held game with its program");
 }
 

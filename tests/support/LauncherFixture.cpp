@@ -215,6 +215,20 @@ void PressLaunch(HWND window)
     PostMessageW(LaunchButton(window), BM_CLICK, 0, 0);
 }
 
+std::pair<HWND, HWND> PressAtOnce(LauncherProcess& first, int firstPosition, LauncherProcess& second,
+                                  int secondPosition)
+{
+    HWND one = first.MainWindow();
+    HWND two = second.MainWindow();
+    if (!one || !two)
+        throw std::runtime_error("a launcher showed no window");
+    Select(one, firstPosition);
+    Select(two, secondPosition);
+    PressLaunch(one);
+    PressLaunch(two);
+    return {one, two};
+}
+
 std::vector<std::wstring> FileNames(const std::filesystem::path& folder)
 {
     std::vector<std::wstring> names;
@@ -253,6 +267,18 @@ bool KeepsEveryLine(const std::string& before, const std::string& after)
         ++at;
     }
     return true;
+}
+
+std::wstring GameLockName(const std::filesystem::path& game)
+{
+    const UniqueFile file(CreateFileW(game.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.get(), &info))
+        throw std::runtime_error("cannot read the identity of " + game.string());
+    wchar_t name[64];
+    swprintf(name, 64, L"Local\\KorvaneLauncher.Game.%08lX%08lX", info.nFileIndexHigh, info.nFileIndexLow);
+    return name;
 }
 
 std::optional<ScratchKey::Stored> StoredLanguage()

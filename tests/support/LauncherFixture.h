@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr wchar_t kSettingsKey[] = L"Software\\Korvane";
@@ -79,6 +80,11 @@ HWND LaunchButton(HWND window);
 void Select(HWND window, int position);
 void PressLaunch(HWND window);
 
+// Selects a position in each launcher's window once it shows and presses "Launch" in both at the
+// same moment; gives the two windows.
+std::pair<HWND, HWND> PressAtOnce(LauncherProcess& first, int firstPosition, LauncherProcess& second,
+                                  int secondPosition);
+
 // The names of the files in a folder, in order.
 std::vector<std::wstring> FileNames(const std::filesystem::path& folder);
 // The language that an engine file holds, "(none)" when it holds none.
@@ -87,6 +93,10 @@ std::wstring EngineLanguage(const std::filesystem::path& file);
 std::vector<std::string> Lines(const std::string& text);
 // True when every line of before stands in after, in the same order.
 bool KeepsEveryLine(const std::string& before, const std::string& after);
+
+// The name of the lock that a launcher holds from its look for the game until the game has
+// started: named after the game's file index, so that every name of one installation shares it.
+std::wstring GameLockName(const std::filesystem::path& game);
 
 // The stored value, or nothing when it is missing.
 std::optional<ScratchKey::Stored> StoredLanguage();

@@ -1,11 +1,29 @@
 // Stands in for the game in tests: records where and how it was started, one UTF-8 line
 // "folder|command line" appended to game-starts.txt in its working folder, then ends. Started
 // with the argument "hold" (by a test, as an earlier launch would have started it), it records
-// nothing and runs until its standard input ends.
+// nothing and runs until its standard input ends. Started by a launcher while a test keeps its
+// games running (KeptGames), it records its start and runs until the test lets them go or ends.
 #include <windows.h>
 
 #include <cwchar>
 #include <string>
+
+namespace {
+
+// The games are kept by the test whose process id KORVANE_GAMES_KEPT_BY holds.
+void RunWhileKept()
+{
+    wchar_t test[16] = {};
+    if (GetEnvironmentVariableW(L"KORVANE_GAMES_KEPT_BY", test, 16) == 0)
+        return;
+    const std::wstring released = std::wstring(L"Local\\KorvaneTests.GamesLetGo.") + test;
+    HANDLE waits[] = {OpenEventW(SYNCHRONIZE, FALSE, released.c_str()),
+                      OpenProcess(SYNCHRONIZE, FALSE, std::wcstoul(test, nullptr, 10))};
+    if (waits[0] && waits[1])
+        WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+}
+
+} // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
@@ -29,5 +47,6 @@ int wmain(int argc, wchar_t** argv)
     DWORD written = 0;
     WriteFile(record, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(record);
+    RunWhileKept();
     return 0;
 }
