@@ -50,7 +50,8 @@ TEST_F(InterruptedLaunchTest, ALaunchEndedAtAnyStepLeavesEachFileOldOrNewAndTheN
     ASSERT_NE(german, kOld);
     // Kept open, as a launcher that waits for it keeps it, so that a launcher ended while it holds
     // the game's lock leaves the lock abandoned rather than gone.
-    const UniqueKernelHandle gameLock(CreateMutexW(nullptr, FALSE, GameLockName(Binaries() / "KorvaneRuvel.exe").c_str()));
+    const std::wstring lockName = GameLockName(Binaries() / "KorvaneRuvel.exe");
+    const UniqueKernelHandle gameLock(CreateMutexW(nullptr, FALSE, lockName.c_str()));
     ASSERT_TRUE(gameLock);
     const std::vector<std::filesystem::path> folders{UserEngineFile().parent_path(),
                                                      InstallationEngineFile().parent_path()};
