@@ -3,6 +3,7 @@
 #include "DebugLine.h"
 #include "FolderLock.h"
 #include "FullPath.h"
+#include "HeldFileWait.h"
 #include "OpenFile.h"
 #include "ReplacementCopy.h"
 
@@ -47,9 +48,13 @@ std::wstring FinalPathOf(const std::wstring& path)
 }
 
 // A file that another program holds open against deletion can be neither replaced nor moved over.
-bool CanBeReplaced(const std::wstring& path)
+// Only a sharing violation is another program's hold: a refusal of access is the file's own.
+bool CanBeReplaced(const std::wstring& path, HeldFileWait& wait)
 {
-    return static_cast<bool>(OpenExisting(path, DELETE, 0));
+    while (!OpenExisting(path, DELETE, 0))
+        if (!wait.Again(GetLastError() == ERROR_SHARING_VIOLATION))
+            return false;
+    return true;
 }
 
 // The file's bytes; false when it cannot be read whole.
@@ -79,9 +84,9 @@ bool HasRoomToGrow(const std::wstring& folder)
 }
 
 // Why an existing file is left alone, if it is.
-std::optional<ProfileWrite> Refusal(const std::wstring& file)
+std::optional<ProfileWrite> Refusal(const std::wstring& file, HeldFileWait& wait)
 {
-    if (!CanBeReplaced(file))
+    if (!CanBeReplaced(file, wait))
         return ProfileWrite::HeldOpen;
     std::string bytes;
     if (!ReadWhole(file, bytes))
@@ -130,7 +135,8 @@ const wchar_t* ProfileWriteText(ProfileWrite outcome) noexcept
 }
 
 // The write to a file named by its full path, empty where the path is too long for the writer.
-ProfileWrite WriteNamed(const std::wstring& named, const wchar_t* section, const wchar_t* key, const wchar_t* value)
+ProfileWrite WriteNamed(const std::wstring& named, const wchar_t* section, const wchar_t* key, const wchar_t* value,
+                        HeldFileWait& wait)
 {
     // Longer paths make the writer create a file under a name of its own making.
     if (named.empty())
@@ -156,7 +162,7 @@ ProfileWrite WriteNamed(const std::wstring& named, const wchar_t* section, const
         return lock.Busy() ? ProfileWrite::Busy : ProfileWrite::NoLock;
     // Under the lock the file is as another launcher left it: whole, and there if it was made meanwhile.
     const bool exists = GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (const auto refusal = exists ? Refusal(file) : std::nullopt)
+    if (const auto refusal = exists ? Refusal(file, wait) : std::nullopt)
         return *refusal;
     // The writer empties the file before it writes it again: it works on a copy, which takes the
     // file's place only once it is complete and on disk.
@@ -169,21 +175,34 @@ ProfileWrite WriteNamed(const std::wstring& named, const wchar_t* section, const
         return ProfileWrite::CopyNotWritten;
     if (!copy.Seal())
         return ProfileWrite::NotOnDisk;
-    return copy.PutInPlace() ? ProfileWrite::Written : ProfileWrite::NotReplaced;
+    if (copy.PutInPlace(wait))
+        return ProfileWrite::Written;
+    return wait.GaveUp() ? ProfileWrite::HeldOpen : ProfileWrite::NotReplaced;
 }
 
 } // namespace
 
 ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
-    return WriteNamed(FullPathOf(path), section, key, value);
+    HeldFileWait wait;
+    return WriteNamed(FullPathOf(path), section, key, value, wait);
 }
 
 int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
     const std::wstring named = FullPathOf(path);
-    const ProfileWrite outcome = WriteNamed(named, section, key, value);
-    DebugLine(L"%ls [%ls] %ls=%ls: %ls%ls", named.empty() ? path : named.c_str(), section, key, value,
-              outcome == ProfileWrite::Written ? L"" : L"not written: ", ProfileWriteText(outcome));
-    return outcome == ProfileWrite::Written;
+    HeldFileWait wait;
+    const ProfileWrite outcome = WriteNamed(named, section, key, value, wait);
+    const bool written = outcome == ProfileWrite::Written;
+    const wchar_t* name = named.empty() ? path : named.c_str();
+    if (wait.Waited() == 0)
+        DebugLine(L"%ls [%ls] %ls=%ls: %ls%ls", name, section, key, value, written ? L"" : L"not written: ",
+                  ProfileWriteText(outcome));
+    else if (written)
+        DebugLine(L"%ls [%ls] %ls=%ls: written after waiting %lu ms for another program that held it", name, section,
+                  key, value, wait.Waited());
+    else
+        DebugLine(L"%ls [%ls] %ls=%ls: not written: %ls, still after %lu ms", name, section, key, value,
+                  wait.GaveUp() ? L"another program holds it open" : ProfileWriteText(outcome), wait.Waited());
+    return written;
 }

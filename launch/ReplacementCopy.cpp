@@ -77,13 +77,18 @@ bool ReplacementCopy::Seal()
     return FlushFileBuffers(copy.get());
 }
 
-bool ReplacementCopy::PutInPlace()
+bool ReplacementCopy::PutInPlace(HeldFileWait& wait)
 {
     // Not the system's replace: Wine's moves the file aside before it moves the copy in, and a
     // launcher that looked in between, or one that died there, would find no file at all.
     const DWORD replace = replacing_ ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (!MoveFileExW(path_.c_str(), file_.c_str(), replace | MOVEFILE_WRITE_THROUGH))
-        return false;
+    // The file was just opened for deletion, so a refusal of access is a hold too: a scanner
+    // reading the copy that was just written, or a program that opened the file meanwhile.
+    while (!MoveFileExW(path_.c_str(), file_.c_str(), replace | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD reason = GetLastError();
+        if (!wait.Again(reason == ERROR_SHARING_VIOLATION || reason == ERROR_ACCESS_DENIED))
+            return false;
+    }
     path_.clear();
     // Windows writes the rename through as asked; Wine puts it on disk when its folder is flushed.
     if (const UniqueFile folder = OpenExisting(folder_, GENERIC_WRITE, FILE_FLAG_BACKUP_SEMANTICS))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HeldFileWait.h"
+
 #include <windows.h>
 
 #include <string>
@@ -26,8 +28,9 @@ public:
     // system cannot say that it is.
     bool Seal();
     // Renames the copy over the file, or to the name of a file that was not there, in one step
-    // that reaches the disk before it returns. False when the rename failed: the file is as it was.
-    bool PutInPlace();
+    // that reaches the disk before it returns; waits while another program holds either of them.
+    // False when the rename failed: the file is as it was.
+    bool PutInPlace(HeldFileWait& wait);
 
 private:
     std::wstring folder_;

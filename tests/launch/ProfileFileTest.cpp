@@ -5,6 +5,7 @@
 #include "support/FileBytes.h"
 #include "support/SmallDisk.h"
 #include "support/TestPaths.h"
+#include "support/WaitUntil.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -101,6 +103,27 @@ TEST(WriteProfile, LeavesTheFileToTheLauncherThatHoldsTheLock)
     EXPECT_EQ(FileNames(folder.Path()), std::vector<std::string>{"Engine.ini"});
     EXPECT_EQ(WriteProfile(file.c_str(), L"Engine.Engine", L"Language", L"deu"), ProfileWrite::Written);
     EXPECT_EQ(ReadFileBytes(file), kNew);
+}
+
+// Another program holds the file for a moment, as a sync client or a virus scanner does: it shares
+// reading and writing, not deletion. The writer waits for it under the folder's lock, and writes
+// the file once it is let go.
+TEST(WriteProfile, WaitsForAProgramThatHoldsTheFileForAMoment)
+{
+    const TempFolder folder;
+    const fs::path file = folder.Path() / "Engine.ini";
+    WriteFileBytes(file, kOld);
+    UniqueFile held(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr));
+    ASSERT_TRUE(held);
+    std::thread program([&] {
+        WaitUntil([&] { return fs::exists(folder.Path() / "KorvaneLauncher.lock"); });
+        held.reset();
+    });
+    EXPECT_EQ(WriteProfile(file.c_str(), L"Engine.Engine", L"Language", L"deu"), ProfileWrite::Written);
+    program.join();
+    EXPECT_EQ(ReadFileBytes(file), kNew);
+    EXPECT_EQ(FileNames(folder.Path()), std::vector<std::string>{"Engine.ini"});
 }
 
 // What a file that the writer leaves alone is laid out as: the path to write, and a handle that

@@ -100,6 +100,62 @@ TEST_F(EngineFileSafetyTest, AFileHeldOpenAgainstReplacingStaysWhole)
     EXPECT_EQ(GameStarts().size(), 1u);
 }
 
+// Another program holds an engine file across the press, as a sync client or a virus scanner does
+// (sharing reading and writing, not deletion), for a moment or for good: the launcher waits for it,
+// writes it once it is let go or leaves it as it was, and starts the game either way.
+TEST_F(EngineFileSafetyTest, AFileHeldForAMomentIsWrittenOnceItIsLetGo)
+{
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        bool letGo;
+    };
+    const Case cases[] = {
+        {"the per-user file, let go", UserEngineFile(), true},
+        {"the installation's file, let go", InstallationEngineFile(), true},
+        {"the installation's file, held for good", InstallationEngineFile(), false},
+    };
+    const std::string before = "[Engine.Engine]\r\nLanguage=int\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(UserEngineFile(), before);
+        WriteFileBytes(InstallationEngineFile(), before);
+        std::filesystem::remove(Binaries() / "game-starts.txt");
+        std::wstring line;
+        {
+            UniqueFile held(CreateFileW(c.file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held);
+            LauncherProcess launcher(Binaries() / "KorvaneLauncher.exe", Binaries(), KillPoint{});
+            HWND window = launcher.MainWindow();
+            ASSERT_TRUE(window);
+            Select(window, 1);
+            PressLaunch(window);
+            if (c.letGo) {
+                // The launcher waits for the file under its folder's lock.
+                const auto lock = c.file.parent_path() / "KorvaneLauncher.lock";
+                EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(lock); }));
+                held.reset();
+            }
+            EXPECT_EQ(launcher.WaitForExit(), 0u);
+            held.reset();
+            const std::wstring start = L"KorvaneLauncher: " + c.file.wstring() + L" [Engine.Engine] Language=deu: ";
+            for (const std::wstring& text : launcher.DebugOutput())
+                if (text.starts_with(start))
+                    line = text.substr(start.size());
+        }
+        for (const auto& file : {UserEngineFile(), InstallationEngineFile()}) {
+            EXPECT_EQ(EngineLanguage(file), file == c.file && !c.letGo ? L"int" : L"deu") << file;
+            EXPECT_EQ(FileNames(file.parent_path()), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"}) << file;
+        }
+        EXPECT_EQ(GameStarts().size(), 1u);
+        if (c.letGo)
+            EXPECT_TRUE(line == L"written\n" || line.starts_with(L"written after waiting ")) << line;
+        else
+            EXPECT_TRUE(line.starts_with(L"not written: another program holds it open, still after ")) << line;
+    }
+}
+
 // An installation whose engine file is a symbolic link into a synced folder, made from the Linux
 // side by linked-engine-file.sh: the file it names is updated, and it stays a link.
 TEST_F(EngineFileSafetyTest, ALinkedFileIsUpdatedWhereItLiesAndStaysALink)

@@ -15,7 +15,7 @@ enum class ProfileWrite {
     ReadOnlyOrFolder, // the writer refuses those
     NoLock,           // the folder takes no file of the launcher's: not there, or not writable
     Busy,             // another launcher held the folder's lock for longer than a launch waits
-    HeldOpen,         // another program holds it open against replacing
+    HeldOpen,         // another program held it open against replacing for longer than the writer waits
     NotReadWhole,
     NotText,        // the writer would misread it
     NoCopy,         // no copy could be made beside it
@@ -27,5 +27,6 @@ enum class ProfileWrite {
 
 // The file changes only in one rename of a complete copy that is on disk, so it is whole whenever
 // the process or the machine dies. A link is followed to its file; a file that the system's writer
-// would misread or could not replace is left alone.
+// would misread or could not replace is left alone. While another program holds the file or its
+// copy against replacing, the writer waits for it up to 2 s.
 ProfileWrite WriteProfile(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value);
