@@ -1,7 +1,7 @@
 #pragma once
 
 #include "win32/GdiGuards.h"
-#include "window/Form.h"
+#include "win32/UniqueHandle.h"
 #include "window/FormDescription.h"
 #include "window/FormLayout.h"
 

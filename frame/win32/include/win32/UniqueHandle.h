@@ -54,5 +54,6 @@ using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
 // What CreateFileW opens.
 using UniqueFile = UniqueHandle<HANDLE, &CloseHandle, &InvalidFileHandle>;
 using UniqueModule = UniqueHandle<HMODULE, &FreeLibrary>;
+using UniqueWindow = UniqueHandle<HWND, &DestroyWindow>;
 // Memory that a system call allocated with LocalAlloc for its caller.
 using UniqueLocalMemory = UniqueHandle<HLOCAL, &LocalFree>;

@@ -15,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-using UniqueWindow = UniqueHandle<HWND, &DestroyWindow>;
-
 class TFormPads;
 // Defined where the pads are known, so that the form's header needs no HID headers.
 struct TFormPadsDeleter {
