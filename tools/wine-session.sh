@@ -16,6 +16,7 @@ korvane_wine_session() {
     korvane_build_tested
     korvane_build "tests-$(korvane_processor)" "$@" >/dev/null
     korvane_session=$korvane_built
+    # shellcheck disable=SC2034 # the scripts that source this file read it
     korvane_launcher=$(korvane_cached KORVANE_LAUNCHER)
     trap 'korvane_end_wine_world "$korvane_session"' EXIT
     korvane_start_wine_world "$korvane_session"
@@ -29,5 +30,6 @@ korvane_launcher_of() {
           korvane_end_wine_world "$korvane_session"' EXIT
     git -C "$korvane_root" worktree add --detach "$korvane_tree" "$1" >/dev/null
     (cd "$korvane_tree" && cmake --preset "$product" >/dev/null && cmake --build --preset "$product" >/dev/null)
+    # shellcheck disable=SC2034 # the scripts that source this file read it
     korvane_other_launcher=$korvane_tree/build/$product/KorvaneLauncher.exe
 }

@@ -30,10 +30,12 @@ validity() { # DAYS: valid from now for DAYS days; -1, expired since yesterday
 }
 
 certificate() { # NAME DAYS EXTENDED_KEY_USAGE: a key and certificate from the throw-away authority, as PKCS#12
+    local period
+    read -ra period <<<"$(validity "$2")"
     printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=%s\n' "$3" >"$keys/$1.ext"
     openssl req -newkey rsa:2048 -nodes -keyout "$keys/$1.key" -out "$keys/$1.csr" -subj "/CN=Korvane test $1" 2>/dev/null &&
         openssl x509 -req -in "$keys/$1.csr" -CA "$keys/authority.pem" -CAkey "$keys/authority.key" -CAcreateserial \
-            $(validity "$2") -extfile "$keys/$1.ext" -out "$keys/$1.pem" 2>/dev/null &&
+            "${period[@]}" -extfile "$keys/$1.ext" -out "$keys/$1.pem" 2>/dev/null &&
         openssl pkcs12 -export -in "$keys/$1.pem" -inkey "$keys/$1.key" -certfile "$keys/authority.pem" \
             -passout "file:$keys/password" -out "$keys/$1.p12"
 }
