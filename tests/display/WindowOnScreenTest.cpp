@@ -30,8 +30,8 @@ class WindowFont {
 public:
     WindowFont()
         : font_(CreateFontW(MulDiv(-13, ScreenPixelsPerInch(), 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH, L"System"))
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                            L"System"))
     {
     }
     ~WindowFont() { DeleteObject(font_); }
@@ -98,10 +98,13 @@ void ExpectWhollyOnMonitors(HWND window)
     RECT outer{};
     GetWindowRect(window, &outer);
     const std::vector<RECT> monitors = MonitorRects();
+    const auto onAMonitor = [&](POINT point) {
+        return std::ranges::any_of(monitors, [&](const RECT& monitor) { return PtInRect(&monitor, point) != FALSE; });
+    };
     const auto onMonitors = [&](const RECT& rect) {
         for (LONG y = rect.top; y < rect.bottom; ++y)
             for (LONG x = rect.left; x < rect.right; ++x)
-                if (std::ranges::none_of(monitors, [&](const RECT& monitor) { return PtInRect(&monitor, {x, y}) != FALSE; }))
+                if (!onAMonitor(POINT{x, y}))
                     return false;
         return true;
     };
@@ -177,7 +180,8 @@ TEST_F(WindowOnScreen, LayoutFollowsTheTextHeight)
     const SIZE text = font.Extent(label.text);
     EXPECT_EQ(label.text, L"Select Language:");
     // Where the text would reach under the list, the label starts just so much further left.
-    EXPECT_TRUE(label.bounds.left == scale(8) || (label.bounds.left >= 0 && label.bounds.left < scale(8) && label.bounds.right == list.left))
+    EXPECT_TRUE(label.bounds.left == scale(8) ||
+                (label.bounds.left >= 0 && label.bounds.left < scale(8) && label.bounds.right == list.left))
         << testing::PrintToString(Describe(label.bounds));
     EXPECT_EQ(label.bounds.top, scale(231));
     EXPECT_GE(label.bounds.right - label.bounds.left, text.cx) << "the text does not fit on one line";
@@ -187,10 +191,12 @@ TEST_F(WindowOnScreen, LayoutFollowsTheTextHeight)
     for (std::size_t i = 0; i < controls.size(); ++i) {
         // The picture is wider than the window by design; the others lie inside it.
         const RECT& inside = controls[i].second;
-        EXPECT_TRUE(i == 1 || (inside.left >= 0 && inside.top >= 0 && inside.right <= client.right && inside.bottom <= client.bottom))
+        EXPECT_TRUE(i == 1 || (inside.left >= 0 && inside.top >= 0 && inside.right <= client.right &&
+                               inside.bottom <= client.bottom))
             << controls[i].first << " leaves the window";
         for (std::size_t j = i + 1; j < controls.size(); ++j)
-            EXPECT_FALSE(Overlap(controls[i].second, controls[j].second)) << controls[i].first << " and " << controls[j].first;
+            EXPECT_FALSE(Overlap(controls[i].second, controls[j].second))
+                << controls[i].first << " and " << controls[j].first;
     }
 
     HWND combo = reinterpret_cast<HWND>(SendMessageW(listWindow, CBEM_GETCOMBOCONTROL, 0, 0));
@@ -205,9 +211,10 @@ TEST_F(WindowOnScreen, LayoutFollowsTheTextHeight)
     EXPECT_FALSE(GetWindowLongW(opened, GWL_STYLE) & WS_VSCROLL) << "a scroll bar";
     SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
 
-    std::printf("text height %d: client %ldx%ld, label %ls (text %ldx%ld), list %ls, button %ls, open list %ld of %ld px\n",
-                measured, client.right, client.bottom, Describe(label.bounds).c_str(), text.cx, text.cy,
-                Describe(list).c_str(), Describe(button).c_str(), shown.bottom, 6 * static_cast<long>(itemHeight));
+    std::printf(
+        "text height %d: client %ldx%ld, label %ls (text %ldx%ld), list %ls, button %ls, open list %ld of %ld px\n",
+        measured, client.right, client.bottom, Describe(label.bounds).c_str(), text.cx, text.cy, Describe(list).c_str(),
+        Describe(button).c_str(), shown.bottom, 6 * static_cast<long>(itemHeight));
 }
 
 // On a small work area: the whole window on it, every control whole inside the client area and
@@ -228,10 +235,13 @@ TEST_F(WindowOnScreen, FitsTheWorkArea)
     const LONG frameWidth = outer.right - outer.left - client.right;
     const LONG frameHeight = outer.bottom - outer.top - client.bottom;
     const auto layout = [&](int length) { return MulDiv(length, measured, kDesignTextHeight); };
-    const bool layoutFits = layout(552) + frameWidth <= work.right - work.left && layout(268) + frameHeight <= work.bottom - work.top;
+    const bool layoutFits =
+        layout(552) + frameWidth <= work.right - work.left && layout(268) + frameHeight <= work.bottom - work.top;
 
-    EXPECT_TRUE(outer.left >= work.left && outer.top >= work.top && outer.right <= work.right && outer.bottom <= work.bottom)
-        << "window at " << testing::PrintToString(Describe(outer)) << ", work area " << testing::PrintToString(Describe(work));
+    EXPECT_TRUE(outer.left >= work.left && outer.top >= work.top && outer.right <= work.right &&
+                outer.bottom <= work.bottom)
+        << "window at " << testing::PrintToString(Describe(outer)) << ", work area "
+        << testing::PrintToString(Describe(work));
     if (layoutFits) {
         EXPECT_EQ(client.right, layout(552));
         EXPECT_EQ(client.bottom, layout(268));
@@ -242,7 +252,8 @@ TEST_F(WindowOnScreen, FitsTheWorkArea)
     }
     for (const wchar_t* control : {L"Static", L"ComboBoxEx32", L"Button"}) {
         const RECT bounds = Control(window, control).bounds;
-        EXPECT_TRUE(bounds.left >= 0 && bounds.top >= 0 && bounds.right <= client.right && bounds.bottom <= client.bottom)
+        EXPECT_TRUE(bounds.left >= 0 && bounds.top >= 0 && bounds.right <= client.right &&
+                    bounds.bottom <= client.bottom)
             << testing::PrintToString(std::wstring(control)) << " at " << testing::PrintToString(Describe(bounds));
     }
     // The label, as wide as its text, ends before the list: the text fits the smaller layout.
@@ -253,7 +264,8 @@ TEST_F(WindowOnScreen, FitsTheWorkArea)
         << "a click on Launch does not reach it";
 
     std::printf("window at %ls in the work area %ls, client %ldx%ld%s, text height %d\n", Describe(outer).c_str(),
-                Describe(work).c_str(), client.right, client.bottom, layoutFits ? " (as laid out)" : " (fitted)", measured);
+                Describe(work).c_str(), client.right, client.bottom, layoutFits ? " (as laid out)" : " (fitted)",
+                measured);
 }
 
 // A colour of the user's scheme as the registry holds it ("R G B"), or none.
@@ -261,7 +273,8 @@ std::optional<COLORREF> SchemeColour(const wchar_t* name)
 {
     wchar_t text[32]{};
     DWORD size = sizeof(text);
-    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Colors", name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Colors", name, RRF_RT_REG_SZ, nullptr, text, &size) !=
+        ERROR_SUCCESS)
         return std::nullopt;
     int red = 0, green = 0, blue = 0;
     if (swscanf(text, L"%d %d %d", &red, &green, &blue) != 3)
@@ -316,7 +329,8 @@ TEST_F(WindowOnScreen, TakesTheSystemColours)
     EXPECT_GT(inFace, inText) << "the label's ground is not the scheme's button face";
     EXPECT_EQ(other, 0) << "pixels of the label in neither colour";
     EXPECT_LT(pictureInFace, pictureSampled / 20) << "the picture is not shown";
-    std::printf("button face %06lx, window text %06lx: label %d text and %d ground pixels\n", face, text, inText, inFace);
+    std::printf("button face %06lx, window text %06lx: label %d text and %d ground pixels\n", face, text, inText,
+                inFace);
 }
 
 } // namespace

@@ -43,33 +43,46 @@ UniqueFile HoldLock(const fs::path& folder)
 
 struct Case {
     const char* name;
-    const char* before;                          // the engine file's bytes; nullptr: no file
+    const char* before;                         // the engine file's bytes; nullptr: no file
     std::function<void(const fs::path&)> leave; // what else lies in the folder
     ProfileWrite outcome;
-    std::string after;                          // the engine file's bytes afterwards
-    std::vector<std::string> names;             // the folder's files afterwards
+    std::string after;              // the engine file's bytes afterwards
+    std::vector<std::string> names; // the folder's files afterwards
 };
 
 const Case kCases[] = {
     {"a file", kOld.c_str(), [](const fs::path&) {}, ProfileWrite::Written, kNew, {"Engine.ini"}},
-    {"no file yet", nullptr, [](const fs::path&) {}, ProfileWrite::Written, "[Engine.Engine]\r\nLanguage=deu\r\n",
+    {"no file yet",
+     nullptr,
+     [](const fs::path&) {},
+     ProfileWrite::Written,
+     "[Engine.Engine]\r\nLanguage=deu\r\n",
      {"Engine.ini"}},
     // A launch that died after it had made its copy.
-    {"an earlier launch's copy", kOld.c_str(),
+    {"an earlier launch's copy",
+     kOld.c_str(),
      [](const fs::path& folder) { WriteFileBytes(folder / "KorvaneLauncher.new", "[Engine.Engine]\r\nLang"); },
-     ProfileWrite::Written, kNew, {"Engine.ini"}},
+     ProfileWrite::Written,
+     kNew,
+     {"Engine.ini"}},
     // The machine died while a launcher held the lock, so nothing removed it.
-    {"an earlier launch's lock", kOld.c_str(),
-     [](const fs::path& folder) { WriteFileBytes(folder / "KorvaneLauncher.lock", ""); }, ProfileWrite::Written, kNew,
+    {"an earlier launch's lock",
+     kOld.c_str(),
+     [](const fs::path& folder) { WriteFileBytes(folder / "KorvaneLauncher.lock", ""); },
+     ProfileWrite::Written,
+     kNew,
      {"Engine.ini"}},
     // Files of the player's and of other programs, with the names that temporary files take.
-    {"other files", kOld.c_str(),
+    {"other files",
+     kOld.c_str(),
      [](const fs::path& folder) {
          WriteFileBytes(folder / "notes.tmp", "mine");
          WriteFileBytes(folder / "ini1A2B.tmp", "another program's");
          WriteFileBytes(folder / "Engine.ini.new", "a tool's");
      },
-     ProfileWrite::Written, kNew, {"Engine.ini", "Engine.ini.new", "ini1A2B.tmp", "notes.tmp"}},
+     ProfileWrite::Written,
+     kNew,
+     {"Engine.ini", "Engine.ini.new", "ini1A2B.tmp", "notes.tmp"}},
 };
 
 TEST(WriteProfile, WritesTheFileWholeAndLeavesOnlyWhatIsNotItsOwn)
@@ -139,6 +152,11 @@ struct Refused {
     ProfileWrite outcome;
 };
 
+std::optional<LaidOut> NameOnly(const fs::path& file)
+{
+    return LaidOut{file, {}};
+}
+
 LaidOut FileWith(const fs::path& file, const std::string& bytes)
 {
     WriteFileBytes(file, bytes);
@@ -191,12 +209,9 @@ const Refused kRefused[] = {
      },
      ProfileWrite::NotText},
     {"a path too long for the writer",
-     [](const fs::path& folder) -> std::optional<LaidOut> {
-         return LaidOut{folder / std::string(260, 'd') / "Engine.ini", {}};
-     },
+     [](const fs::path& folder) { return NameOnly(folder / std::string(260, 'd') / "Engine.ini"); },
      ProfileWrite::PathTooLong},
-    {"a name the system refuses to look at",
-     [](const fs::path& folder) -> std::optional<LaidOut> { return LaidOut{folder / "Engine?.ini", {}}; },
+    {"a name the system refuses to look at", [](const fs::path& folder) { return NameOnly(folder / "Engine?.ini"); },
      ProfileWrite::NotLookedAt},
     {"a full disk", [](const fs::path&) { return FullDisk(0); }, ProfileWrite::NoCopy},
     {"a disk with room for the copy alone", [](const fs::path&) { return FullDisk(kOld.size()); },

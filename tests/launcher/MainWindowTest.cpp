@@ -44,8 +44,10 @@ TEST_F(MainWindowTest, ShowsTheLayoutCentredWithTheFocusOnLaunch)
     GetWindowRect(window, &outer);
     const LONG screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const LONG screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    EXPECT_EQ(outer.left, std::max(screenLeft, GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2 + screenLeft - (outer.right - outer.left) / 2));
-    EXPECT_EQ(outer.top, std::max(screenTop, GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2 + screenTop - (outer.bottom - outer.top) / 2));
+    EXPECT_EQ(outer.left, std::max(screenLeft, GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2 + screenLeft -
+                                                   (outer.right - outer.left) / 2));
+    EXPECT_EQ(outer.top, std::max(screenTop, GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2 + screenTop -
+                                                 (outer.bottom - outer.top) / 2));
 
     const ControlInfo label = Control(window, L"Static");
     EXPECT_EQ(label.text, L"Select Language:");
@@ -181,8 +183,8 @@ TEST_F(MainWindowTest, TheLabelDirectlyPrecedesTheListInWindowOrderAndLaunchCome
         if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)
             tabStops.push_back(child);
     }
-    EXPECT_EQ(order, (std::vector<std::wstring>{L"TImage ", L"Button Launch", L"Static Select Language:",
-                                                L"ComboBoxEx32 "}));
+    EXPECT_EQ(order,
+              (std::vector<std::wstring>{L"TImage ", L"Button Launch", L"Static Select Language:", L"ComboBoxEx32 "}));
     EXPECT_EQ(tabStops, (std::vector<HWND>{button, list}));
     HWND previous = GetWindow(list, GW_HWNDPREV);
     EXPECT_EQ(WindowText(previous), L"Select Language:");
@@ -209,10 +211,15 @@ struct ClosingPath {
     void (*close)(HWND window);
 };
 
+void PressAltF4(HWND window)
+{
+    PressKeys(window, {VK_MENU, VK_F4});
+}
+
 const ClosingPath kClosingPaths[] = {
     {"CloseMessage", [](HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }},
     {"SystemMenuClose", [](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-    {"AltF4", [](HWND window) { PressKeys(window, {VK_MENU, VK_F4}); }},
+    {"AltF4", PressAltF4},
 };
 
 class ClosingTest : public InstallationTest, public testing::WithParamInterface<ClosingPath> {};
