@@ -2,6 +2,7 @@
 // and list entries, but no picture and no registry. The start-up benchmark measures the launcher
 // against it.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <initializer_list>
@@ -43,9 +44,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT outer{0, 0, 552, 268};
     AdjustWindowRectEx(&outer, style, FALSE, 0);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Korvane : Launcher", style, CW_USEDEFAULT, 0,
-                                  outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
-                                  nullptr);
+    HWND window =
+        CreateWindowExW(0, windowClass.lpszClassName, L"Korvane : Launcher", style, CW_USEDEFAULT, 0,
+                        outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"System");
     Child(WC_STATICW, L"Select Language:", SS_LEFT, 8, 231, 112, 16, window, font);

@@ -10,8 +10,8 @@
 #include "PairedFigures.h"
 #include "VisibleWindow.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -45,7 +45,8 @@ fs::path UserEngineFile()
 {
     wchar_t documents[MAX_PATH + 1] = {};
     SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
-    return fs::path(documents) / "My Games" / "UnrealEngine3" / "KorvaneRuvelGame" / "Config" / "KorvaneRuvelEngine.ini";
+    return fs::path(documents) / "My Games" / "UnrealEngine3" / "KorvaneRuvelGame" / "Config" /
+           "KorvaneRuvelEngine.ini";
 }
 
 // The times of one launch from posting the click to the button, in ms.

@@ -31,7 +31,8 @@ int wmain(int argc, wchar_t** argv)
     if (argc == 3 && std::wstring(argv[1]) == L"--idle-with-a-pad")
         return IdleWithAPad(argv[2]);
     if ((argc == 4 || argc == 5) && std::wstring(argv[1]) == L"--streaming-pad")
-        return StreamingPadCost(argv[2], argv[3], argc == 5 ? std::max(1, static_cast<int>(std::wcstol(argv[4], nullptr, 10))) : 5);
+        return StreamingPadCost(argv[2], argv[3],
+                                argc == 5 ? std::max(1, static_cast<int>(std::wcstol(argv[4], nullptr, 10))) : 5);
     if (argc < 3) {
         std::fwprintf(stderr, L"usage: StartupBenchmark LAUNCHER BASELINE [RUNS] | --idle-with-a-pad LAUNCHER | "
                               L"--streaming-pad LAUNCHER FLOOR [ROUNDS]\n");

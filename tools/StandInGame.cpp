@@ -1,7 +1,7 @@
 // Stands in for KorvaneRuvel.exe in the demo installation: a window that shows the folder it was
 // started in and the language each of the game's two engine files holds.
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 
@@ -63,8 +63,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = L"KorvaneRuvelStandIn";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowW(windowClass.lpszClassName, L"Korvane Ruvel", WS_OVERLAPPEDWINDOW, 120, 120, 560,
-                                260, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowW(windowClass.lpszClassName, L"Korvane Ruvel", WS_OVERLAPPEDWINDOW, 120, 120, 560, 260,
+                                nullptr, nullptr, instance, nullptr);
     ShowWindow(window, show);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks that the product's sources (app, launch, settings, frame) are as .clang-format lays them
-# out: check-format.sh [SOURCE ROOT]. Debian 12's clang-format 14 and Debian 13's 19 lay them out
-# alike; another version may not, so with one it says so and exits 77, which CTest counts as
-# skipped. clang-format -i FILE lays a file out.
+# Checks that the C and C++ sources (the product's, the tests', the benchmarks' and the tools') are
+# as .clang-format lays them out: check-format.sh [SOURCE ROOT]. Debian 12's clang-format 14 and
+# Debian 13's 19 lay them out alike; another version may not, so with one it says so and exits 77,
+# which CTest counts as skipped. clang-format -i FILE lays a file out.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 version=$(clang-format --version | sed -n 's/.*version \([0-9]*\)\..*/\1/p')
@@ -12,7 +12,6 @@ case $version in
        exit 77 ;;
 esac
 cd "$root"
-mapfile -t files < <(git ls-files 'app/*.cpp' 'app/*.h' 'launch/*.cpp' 'launch/*.h' 'settings/*.cpp' 'settings/*.h' \
-                                  'frame/*.cpp' 'frame/*.h')
+mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.c')
 clang-format --dry-run --Werror "${files[@]}"
-echo "check-format: the ${#files[@]} product sources are laid out as .clang-format says"
+echo "check-format: the ${#files[@]} sources are laid out as .clang-format says"

@@ -94,7 +94,8 @@ double BestMilliseconds(int runs, const Bytes& jpeg, Decode decode)
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         decode(jpeg, rows);
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }

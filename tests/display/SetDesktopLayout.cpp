@@ -87,7 +87,11 @@ private:
 // Messages are big-endian.
 class Message {
 public:
-    Message& U8(std::uint8_t value) { bytes_.push_back(value); return *this; }
+    Message& U8(std::uint8_t value)
+    {
+        bytes_.push_back(value);
+        return *this;
+    }
     Message& U16(std::uint16_t value) { return U8(value >> 8).U8(value & 0xFF); }
     Message& U32(std::uint32_t value) { return U16(value >> 16).U16(value & 0xFFFF); }
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
@@ -121,7 +125,7 @@ std::size_t Handshake(Connection& server)
     server.Write({1});
     if (server.U32() != 0)
         throw std::runtime_error("the server refused the connection");
-    server.Write({1}); // shared: other clients stay
+    server.Write({1});  // shared: other clients stay
     server.Skip(2 + 2); // the framebuffer's size
     const std::size_t bytesPerPixel = server.U8() / 8;
     server.Skip(15);
@@ -195,8 +199,12 @@ int main(int argc, char** argv)
         Message layout;
         layout.U8(251).U8(0).U16(width).U16(height).U8(static_cast<std::uint8_t>(screens.size())).U8(0);
         for (std::size_t i = 0; i < screens.size(); ++i)
-            layout.U32(static_cast<std::uint32_t>(i + 1)).U16(screens[i].x).U16(screens[i].y).U16(screens[i].width)
-                .U16(screens[i].height).U32(0);
+            layout.U32(static_cast<std::uint32_t>(i + 1))
+                .U16(screens[i].x)
+                .U16(screens[i].y)
+                .U16(screens[i].width)
+                .U16(screens[i].height)
+                .U32(0);
         server.Write(layout.Bytes());
         Message update;
         update.U8(3).U8(0).U16(0).U16(0).U16(1).U16(1);

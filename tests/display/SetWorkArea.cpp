@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     long area[4];
     for (int i = 0; i < 4; ++i)
         area[i] = std::strtol(argv[i + 1], nullptr, 10);
-    XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), XA_CARDINAL,
-                    32, PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);
+    XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);
     XCloseDisplay(display);
     return 0;
 }

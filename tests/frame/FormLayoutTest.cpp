@@ -22,17 +22,21 @@ TEST(WindowOrder, PutsEachLabelDirectlyBeforeTheControlItNamesAndTheFocusableOne
         std::vector<std::size_t> expected;
     } cases[] = {
         {"the launcher's window: the picture, Launch, then the label before the list it names",
-         {kLabel, kPicture, kLaunch, kList}, {1, 2, 0, 3}},
+         {kLabel, kPicture, kLaunch, kList},
+         {1, 2, 0, 3}},
         {"a label names the nearest focusable control to its right on its line",
-         {kLabel, kList, {{300, 231, 400, 256}, 0, false}}, {2, 0, 1}},
+         {kLabel, kList, {{300, 231, 400, 256}, 0, false}},
+         {2, 0, 1}},
         {"a label on no focusable control's line names none and keeps its place",
-         {kPicture, {{8, 300, 120, 316}, -1, true}, kLaunch}, {0, 1, 2}},
-        {"a label right of the control names nothing to its left",
-         {kList, {{280, 231, 400, 247}, -1, true}}, {1, 0}},
+         {kPicture, {{8, 300, 120, 316}, -1, true}, kLaunch},
+         {0, 1, 2}},
+        {"a label right of the control names nothing to its left", {kList, {{280, 231, 400, 247}, -1, true}}, {1, 0}},
         {"two labels of one control both stand before it, in their order",
-         {kList, {{8, 231, 60, 247}, -1, true}, {{62, 231, 120, 247}, -1, true}}, {1, 2, 0}},
+         {kList, {{8, 231, 60, 247}, -1, true}, {{62, 231, 120, 247}, -1, true}},
+         {1, 2, 0}},
         {"equal tab orders keep the order in which they were made",
-         {{{0, 0, 10, 10}, 2, false}, {{0, 20, 10, 30}, 1, false}, {{0, 40, 10, 50}, 1, false}}, {1, 2, 0}},
+         {{{0, 0, 10, 10}, 2, false}, {{0, 20, 10, 30}, 1, false}, {{0, 40, 10, 50}, 1, false}},
+         {1, 2, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WindowOrder(c.controls), c.expected) << c.what;
@@ -46,8 +50,7 @@ TEST(LabelsClearOfTheirNeighbours, MovesALabelLeftByAsMuchAsItReachesUnderTheCon
         std::vector<std::optional<int>> expected;
     } cases[] = {
         {"the launcher's window at 96 DPI: nothing moves", {kLabel, kPicture, kLaunch, kList}, {{}, {}, {}, {}}},
-        {"a label 10 pixels under the list starts 10 further left",
-         {{{20, 231, 136, 247}, -1, true}, kList}, {10, {}}},
+        {"a label 10 pixels under the list starts 10 further left", {{{20, 231, 136, 247}, -1, true}, kList}, {10, {}}},
         {"the window's edge stops it", {{{3, 231, 136, 247}, -1, true}, kList}, {0, {}}},
         {"the furthest reach counts",
          {{{400, 231, 600, 247}, -1, true}, {{500, 231, 560, 256}, 0, false}, {{580, 231, 640, 256}, 1, false}},

@@ -1,10 +1,10 @@
 // The frame's form and application object in this process: what no other program can watch.
+#include "window/Form.h"
 #include "support/WaitUntil.h"
 #include "win32/Exception.h"
 #include "window/Application.h"
 #include "window/Button.h"
 #include "window/ComboBoxEx.h"
-#include "window/Form.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +24,35 @@ public:
 const wchar_t* const kItems[] = {L"One", L"Two"};
 
 const TComponentDescription<TTestForm> kComponents[] = {
-    {{.make = MakeControl<TButton>, .name = L"Button1", .left = 8, .top = 8, .width = 75, .height = 25,
-      .text = L"Fail", .tabOrder = 0},
+    {{.make = MakeControl<TButton>,
+      .name = L"Button1",
+      .left = 8,
+      .top = 8,
+      .width = 75,
+      .height = 25,
+      .text = L"Fail",
+      .tabOrder = 0},
      &TTestForm::FailClick},
-    {{.make = MakeControl<TComboBoxEx>, .name = L"List1", .left = 90, .top = 8, .width = 100,
-      .height = 25, .items = kItems, .tabOrder = 1, .itemHeight = 16, .dropDownCount = 4}},
+    {{.make = MakeControl<TComboBoxEx>,
+      .name = L"List1",
+      .left = 90,
+      .top = 8,
+      .width = 100,
+      .height = 25,
+      .items = kItems,
+      .tabOrder = 1,
+      .itemHeight = 16,
+      .dropDownCount = 4}},
 };
 
 const TFormDescription<TTestForm> kDescription{
-    .window = {.className = L"TTestForm", .caption = L"Frame test", .clientWidth = 200, .clientHeight = 50,
-               .fontName = L"System", .fontHeight = -13, .designTextHeight = 16},
+    .window = {.className = L"TTestForm",
+               .caption = L"Frame test",
+               .clientWidth = 200,
+               .clientHeight = 50,
+               .fontName = L"System",
+               .fontHeight = -13,
+               .designTextHeight = 16},
     .onCreate = nullptr,
     .components = kComponents,
 };
@@ -52,7 +71,8 @@ protected:
     {
         application_.SetTitle(L"Frame test");
         form_.Show();
-        EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == form_.Handle(); })) << "the form did not come to the front";
+        EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == form_.Handle(); }))
+            << "the form did not come to the front";
     }
 
     TApplication application_;

@@ -9,8 +9,8 @@
 
 #include <iostream>
 #include <optional>
-#include <string>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -76,8 +76,9 @@ public:
     JpegBuilder& Frame(int width, int height, int components = 1, int precision = 8, std::uint8_t marker = 0xC0,
                        int sampling = 0x11)
     {
-        Bytes body{static_cast<std::uint8_t>(precision), static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
-                   static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(components)};
+        Bytes body{static_cast<std::uint8_t>(precision), static_cast<std::uint8_t>(height >> 8),
+                   static_cast<std::uint8_t>(height),    static_cast<std::uint8_t>(width >> 8),
+                   static_cast<std::uint8_t>(width),     static_cast<std::uint8_t>(components)};
         for (std::uint8_t i = 1; i <= components; ++i)
             for (int byte : {int{i}, i == 1 ? sampling : 0x11, 0})
                 body.push_back(static_cast<std::uint8_t>(byte));
@@ -212,59 +213,108 @@ std::vector<CraftedPicture> CraftedPictures()
     return {
         {"a flat block", Flat(8, 8), true},
         {"a table whose codes fill their code space",
-         JpegBuilder().QuantTable(0, 1).Frame(8, 8).HuffmanTable(0, {2}, {0, 1}).HuffmanTable(1, {0, 4}, {0, 1, 2, 3}).Scan(1, {0x00}).End(),
+         JpegBuilder()
+             .QuantTable(0, 1)
+             .Frame(8, 8)
+             .HuffmanTable(0, {2}, {0, 1})
+             .HuffmanTable(1, {0, 4}, {0, 1, 2, 3})
+             .Scan(1, {0x00})
+             .End(),
          true},
         {"five codes of length one",
-         JpegBuilder().QuantTable(0, 1).Frame(8, 8).HuffmanTable(0, {5}, {0, 1, 2, 3, 4}).HuffmanTable(1, {2}, {0, 1}).Scan(1, flatBlock).End(),
+         JpegBuilder()
+             .QuantTable(0, 1)
+             .Frame(8, 8)
+             .HuffmanTable(0, {5}, {0, 1, 2, 3, 4})
+             .HuffmanTable(1, {2}, {0, 1})
+             .Scan(1, flatBlock)
+             .End(),
          false},
         {"a code space overrun at a longer length",
-         JpegBuilder().QuantTable(0, 1).Frame(8, 8).HuffmanTable(0, {1, 2, 1}, {0, 1, 2, 3}).HuffmanTable(1, {2}, {0, 1}).Scan(1, flatBlock).End(),
+         JpegBuilder()
+             .QuantTable(0, 1)
+             .Frame(8, 8)
+             .HuffmanTable(0, {1, 2, 1}, {0, 1, 2, 3})
+             .HuffmanTable(1, {2}, {0, 1})
+             .Scan(1, flatBlock)
+             .End(),
          false},
         {"a table with more than 256 codes",
-         JpegBuilder().QuantTable(0, 1).Frame(8, 8).HuffmanTable(0, {0, 0, 0, 0, 0, 0, 0, 0, 255, 2}, Bytes(257, 0)).Scan(1, flatBlock).End(),
+         JpegBuilder()
+             .QuantTable(0, 1)
+             .Frame(8, 8)
+             .HuffmanTable(0, {0, 0, 0, 0, 0, 0, 0, 0, 255, 2}, Bytes(257, 0))
+             .Scan(1, flatBlock)
+             .End(),
          false},
         {"the largest side", Flat(4096, 8), true},
         {"a side too wide", Flat(4097, 8), false},
         {"a side too high", Flat(8, 4097), false},
-        {"a frame of 65535 by 65535", WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(65535, 65535, 3)).Scan(3, flatBlock).End(), false},
-        {"12-bit samples", WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 1, 12)).Scan(1, flatBlock).End(), false},
-        {"a table of precision 2", WithOneBitTables(JpegBuilder().QuantTable(2, 1).Frame(8, 8)).Scan(1, flatBlock).End(), false},
+        {"a frame of 65535 by 65535",
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(65535, 65535, 3)).Scan(3, flatBlock).End(), false},
+        {"12-bit samples", WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 1, 12)).Scan(1, flatBlock).End(),
+         false},
+        {"a table of precision 2",
+         WithOneBitTables(JpegBuilder().QuantTable(2, 1).Frame(8, 8)).Scan(1, flatBlock).End(), false},
         {"16-bit tables in an 8-bit frame, extreme coefficients",
-         WithOneBitTables(JpegBuilder().QuantTable(1, 65535).Frame(16, 16, 3)).Scan(3, ExtremeCoefficients(4, 3)).End(), true},
+         WithOneBitTables(JpegBuilder().QuantTable(1, 65535).Frame(16, 16, 3)).Scan(3, ExtremeCoefficients(4, 3)).End(),
+         true},
         {"8-bit tables, a DC term that climbs for 1024 blocks",
-         WithOneBitTables(JpegBuilder().QuantTable(0, 255).Frame(256, 256)).Scan(1, ExtremeCoefficients(1024, 1)).End(), true},
+         WithOneBitTables(JpegBuilder().QuantTable(0, 255).Frame(256, 256)).Scan(1, ExtremeCoefficients(1024, 1)).End(),
+         true},
         {"a scan before the frame", WithOneBitTables(JpegBuilder().QuantTable(0, 1)).Scan(1, flatBlock).End(), false},
         {"a scan without its AC table",
          JpegBuilder().QuantTable(0, 1).Frame(8, 8).HuffmanTable(0, {2}, {0, 1}).Scan(1, flatBlock).End(), false},
         {"restarts announced but missing",
-         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(32, 8).RestartInterval(1)).Scan(1, FlatBlocks(4)).End(), false},
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(32, 8).RestartInterval(1)).Scan(1, FlatBlocks(4)).End(),
+         false},
         {"no scan", WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8)).End(), false},
         {"progressive, DC then AC first bits and refinements", Progressive(16, 16).End(), true},
         {"progressive, an end-of-band run past the last block",
          Progressive(8, 8).ScanOf({1}, 1, 63, 0x00, LongEndOfBands()).End(), true},
-        {"progressive, a refinement whose bit is not the one after the last", Progressive(8, 8).ScanOf({1}, 1, 63, 0x20, {0x00}).End(), false},
+        {"progressive, a refinement whose bit is not the one after the last",
+         Progressive(8, 8).ScanOf({1}, 1, 63, 0x20, {0x00}).End(), false},
         {"progressive, a refinement of bit 14", Progressive(8, 8).ScanOf({1}, 0, 0, 0xFE, {0x00}).End(), false},
         {"progressive, a band that ends past 63", Progressive(8, 8).ScanOf({1}, 1, 64, 0x00, {0x00}).End(), false},
-        {"progressive, a band that ends before it starts", Progressive(8, 8).ScanOf({1}, 9, 5, 0x00, {0x00}).End(), false},
+        {"progressive, a band that ends before it starts", Progressive(8, 8).ScanOf({1}, 9, 5, 0x00, {0x00}).End(),
+         false},
         {"progressive, DC and AC in one band", Progressive(8, 8).ScanOf({1}, 0, 5, 0x00, {0x00}).End(), false},
         {"progressive, AC of two components in one scan",
-         WithOneBitTables(JpegBuilder().QuantTable(0, 1).ProgressiveFrame(8, 8, 3)).ScanOf({1, 2}, 1, 63, 0x00, {0x00}).End(), false},
-        {"a scan of a component that is not in the frame", Progressive(8, 8).ScanOf({9}, 0, 0, 0x00, {0x00}).End(), false},
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).ProgressiveFrame(8, 8, 3))
+             .ScanOf({1, 2}, 1, 63, 0x00, {0x00})
+             .End(),
+         false},
+        {"a scan of a component that is not in the frame", Progressive(8, 8).ScanOf({9}, 0, 0, 0x00, {0x00}).End(),
+         false},
         {"a scan that names a component twice",
-         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3)).ScanOf({1, 1, 2}, 0, 63, 0x00, flatBlock).End(), false},
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3))
+             .ScanOf({1, 1, 2}, 0, 63, 0x00, flatBlock)
+             .End(),
+         false},
         {"a scan of more components than the frame has",
-         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3)).ScanOf({1, 2, 3, 4}, 0, 63, 0x00, flatBlock).End(), false},
-        {"a sampling factor of 0", WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3, 8, 0xC0, 0x01)).Scan(3, flatBlock).End(), false},
-        {"a sampling factor of 5", WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3, 8, 0xC0, 0x51)).Scan(3, flatBlock).End(), false},
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3))
+             .ScanOf({1, 2, 3, 4}, 0, 63, 0x00, flatBlock)
+             .End(),
+         false},
+        {"a sampling factor of 0",
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3, 8, 0xC0, 0x01)).Scan(3, flatBlock).End(),
+         false},
+        {"a sampling factor of 5",
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8, 3, 8, 0xC0, 0x51)).Scan(3, flatBlock).End(),
+         false},
         {"a unit of more than ten blocks",
-         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(32, 32, 3, 8, 0xC0, 0x44)).Scan(3, flatBlock).End(), false},
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(32, 32, 3, 8, 0xC0, 0x44)).Scan(3, flatBlock).End(),
+         false},
         // Every unit of the largest progressive picture from a few bytes: decoded as zeros, in bounded memory and time.
         {"progressive, the most units a picture may have",
-         WithOneBitTables(JpegBuilder().QuantTable(0, 1).ProgressiveFrame(4096, 4096, 3, 0x22)).ScanOf({1, 2, 3}, 0, 0, 0x00, {0x00}).End(),
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).ProgressiveFrame(4096, 4096, 3, 0x22))
+             .ScanOf({1, 2, 3}, 0, 0, 0x00, {0x00})
+             .End(),
          true},
         // The rows are asked for at the first frame: a larger second one would not fit them.
         {"a second, larger frame",
-         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8).Frame(64, 64)).Scan(1, FlatBlocks(64)).End(), false},
+         WithOneBitTables(JpegBuilder().QuantTable(0, 1).Frame(8, 8).Frame(64, 64)).Scan(1, FlatBlocks(64)).End(),
+         false},
     };
 }
 
@@ -293,12 +343,14 @@ TEST(JpegDecoderCrafted, KindsItDoesNotShowAreRefusedByName)
     } refused[] = {
         {frame(8, 0xC3), L"The picture is a lossless JPEG and cannot be shown"},
         {frame(8, 0xC5), L"The picture is a hierarchical JPEG and cannot be shown"},
-        {JpegBuilder().Segment(0xDE, {8, 0, 8, 0, 8, 1, 1, 0x11, 0}).End(), L"The picture is a hierarchical JPEG and cannot be shown"},
+        {JpegBuilder().Segment(0xDE, {8, 0, 8, 0, 8, 1, 1, 0x11, 0}).End(),
+         L"The picture is a hierarchical JPEG and cannot be shown"},
         {frame(8, 0xC9), L"The picture is an arithmetic-coded JPEG and cannot be shown"},
         {frame(12, 0xC1), L"The picture is a JPEG of 12-bit samples and cannot be shown"},
         {frame(12, 0xC2), L"The picture is a JPEG of 12-bit samples and cannot be shown"},
         {frame(8, 0xC0, 4), L"The picture is a four-colour (CMYK) JPEG and cannot be shown"},
-        {WithOneBitTables(JpegBuilder().QuantTable(0, 1).Segment(0xC0, {8, 0, 8, 0, 8, 3, 1, 0x31, 0, 2, 0x21, 0, 3, 0x11, 0}))
+        {WithOneBitTables(
+             JpegBuilder().QuantTable(0, 1).Segment(0xC0, {8, 0, 8, 0, 8, 3, 1, 0x31, 0, 2, 0x21, 0, 3, 0x11, 0}))
              .Scan(3, flatBlock)
              .End(),
          L"The picture is a JPEG with fractional colour sampling and cannot be shown"},

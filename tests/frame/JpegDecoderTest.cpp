@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 class JpegDecoderTest : public testing::TestWithParam<const char*> {};
@@ -17,7 +16,8 @@ TEST_P(JpegDecoderTest, MatchesTheReferenceDecoder)
 {
     ASSERT_FALSE(PictureTests().folder.empty()) << "no picture folder given";
     const std::string name = GetParam();
-    const ReferencePicture reference = ReadNetpbm(PictureTests().folder / (name + (name.starts_with("grey") ? ".pgm" : ".ppm")));
+    const ReferencePicture reference =
+        ReadNetpbm(PictureTests().folder / (name + (name.starts_with("grey") ? ".pgm" : ".ppm")));
     const DecodedPicture decoded = Decode(PictureBytes(name + ".jpg"));
     ASSERT_EQ(decoded.width, reference.width);
     ASSERT_EQ(decoded.height, reference.height);
@@ -75,7 +75,8 @@ TEST(JpegDecoder, RefusesWhatItCannotDecodeWithAnError)
         {"refused-markers.jpg", L"The picture cannot be decoded"},
     };
     for (const auto& picture : refused)
-        EXPECT_EQ(MessageRaisedBy<EJpegError>([&] { Decode(PictureBytes(picture.name)); }), picture.message) << picture.name;
+        EXPECT_EQ(MessageRaisedBy<EJpegError>([&] { Decode(PictureBytes(picture.name)); }), picture.message)
+            << picture.name;
     EXPECT_THROW(Decode({}), EJpegError);
     const std::vector<std::uint8_t> header = PictureBytes("launcher.jpg");
     for (size_t length = 0; length < 700; length += 7)

@@ -55,14 +55,22 @@ TEST(PadDirections, TheStickCountsBeyondHalfItsWayFromTheCentreEitherWay)
         PadValue stick;
         int expected;
     } cases[] = {
-        {{0, 0, 255}, -1},          {{63, 0, 255}, -1},         {{64, 0, 255}, 0}, {{128, 0, 255}, 0},
-        {{191, 0, 255}, 0},         {{192, 0, 255}, 1},         {{255, 0, 255}, 1},
-        {{-32768, -32768, 32767}, -1}, {{-16000, -32768, 32767}, 0}, {{0, -32768, 32767}, 0},
-        {{20000, -32768, 32767}, 1}, {{65535, 0, 65535}, 1},
+        {{0, 0, 255}, -1},
+        {{63, 0, 255}, -1},
+        {{64, 0, 255}, 0},
+        {{128, 0, 255}, 0},
+        {{191, 0, 255}, 0},
+        {{192, 0, 255}, 1},
+        {{255, 0, 255}, 1},
+        {{-32768, -32768, 32767}, -1},
+        {{-16000, -32768, 32767}, 0},
+        {{0, -32768, 32767}, 0},
+        {{20000, -32768, 32767}, 1},
+        {{65535, 0, 65535}, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StickDirection(c.stick), c.expected) << c.stick.value << " in " << c.stick.minimum << ".."
-                                                        << c.stick.maximum;
+        EXPECT_EQ(StickDirection(c.stick), c.expected)
+            << c.stick.value << " in " << c.stick.minimum << ".." << c.stick.maximum;
 }
 
 const int kPads[2]{};
@@ -93,10 +101,16 @@ TEST(PadInput, StepsAndPressesAsTheyAreTakenUpAndRepeatsTheLastHeldDirection)
         {"held, the same report again does nothing", Event::Read, kFirst, {1}, {}},
         {"the first repeat, then the faster ones", Event::Tick, kFirst, {}, {1, false, kPadRepeat, false}},
         {"a repeat", Event::Tick, kFirst, {}, {1, false, kNoTimer, false}},
-        {"confirm taken up while down is held presses and confirms", Event::Read, kFirst, {1, true},
+        {"confirm taken up while down is held presses and confirms",
+         Event::Read,
+         kFirst,
+         {1, true},
          {0, true, kNoTimer, false, true}},
         {"confirm still held does neither again", Event::Read, kFirst, {1, true}, {}},
-        {"start taken up beside it presses, but confirms nothing", Event::Read, kFirst, {1, true, true},
+        {"start taken up beside it presses, but confirms nothing",
+         Event::Read,
+         kFirst,
+         {1, true, true},
          {0, true, kNoTimer, false, false}},
         {"both let go: nothing", Event::Read, kFirst, {1}, {}},
         {"another pad's up takes the repeat over", Event::Read, kSecond, {-1}, {-1, false, kPadFirstRepeat, false}},
@@ -115,10 +129,18 @@ TEST(PadInput, StepsAndPressesAsTheyAreTakenUpAndRepeatsTheLastHeldDirection)
     PadInput input;
     for (const Row& row : rows) {
         switch (row.event) {
-        case Event::Read: ExpectReaction(input.Read(row.pad, row.reading), row.expected, row.what); break;
-        case Event::Tick: ExpectReaction(input.Tick(), row.expected, row.what); break;
-        case Event::Removed: ExpectReaction(input.Removed(row.pad), row.expected, row.what); break;
-        case Event::Release: ExpectReaction(input.Release(), row.expected, row.what); break;
+        case Event::Read:
+            ExpectReaction(input.Read(row.pad, row.reading), row.expected, row.what);
+            break;
+        case Event::Tick:
+            ExpectReaction(input.Tick(), row.expected, row.what);
+            break;
+        case Event::Removed:
+            ExpectReaction(input.Removed(row.pad), row.expected, row.what);
+            break;
+        case Event::Release:
+            ExpectReaction(input.Release(), row.expected, row.what);
+            break;
         }
     }
 }

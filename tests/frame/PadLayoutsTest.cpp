@@ -20,7 +20,8 @@ TEST(PadLayouts, EachFamilyConfirmsAndStartsWithItsOwnButtons)
     } cases[] = {
         {"an Xbox 360 pad behind the XInput driver", XInputStyle(0x045E, 0x028E), {1, 8}},
         {"a DualShock 4 that Wine 8 maps through SDL: the driver's layout, whatever the maker",
-         XInputStyle(0x054C, 0x05C4), {1, 8}},
+         XInputStyle(0x054C, 0x05C4),
+         {1, 8}},
         {"an unknown maker's pad behind the XInput driver", XInputStyle(0x1234, 0x5678), {1, 8}},
         {"Steam's virtual pad on Wine's SDL bus", {0x28DE, 0x11FF, 20, true, true, 1, 8}, {1, 8}},
         {"a DualShock 4 with its own descriptor", {0x054C, 0x09CC, 14, true, true, 0, 7}, {2, 10}},
@@ -36,10 +37,10 @@ TEST(PadLayouts, EachFamilyConfirmsAndStartsWithItsOwnButtons)
         {"another Sony pad: not guessed", {0x054C, 0x0268, 19, true, true, 0, -1}, {}},
         {"another Microsoft pad with its own descriptor: not guessed", {0x045E, 0x02FD, 16, true, true, 1, 8}, {}},
         {"another Nintendo pad: not guessed", {0x057E, 0x2006, 16, false, false, 0, 7}, {}},
-        {"ten buttons and Z, but both triggers' axes: not the driver's", {0x1234, 0x5678, 10, true, true, 1, 8},
+        {"ten buttons and Z, but both triggers' axes: not the driver's",
+         {0x1234, 0x5678, 10, true, true, 1, 8},
          {0, 10}},
-        {"ten buttons and Z, but a hat of 0 to 7: not the driver's", {0x045E, 0x0B13, 10, true, false, 0, 7},
-         {1, 12}},
+        {"ten buttons and Z, but a hat of 0 to 7: not the driver's", {0x045E, 0x0B13, 10, true, false, 0, 7}, {1, 12}},
         {"a product number of 0 is no product of a line", {0x054C, 0x0000, 14, true, true, 0, 7}, {}},
     };
     for (const auto& c : cases) {

@@ -18,8 +18,8 @@ struct Data {
     std::uint32_t type;
     std::size_t size;
 };
-const std::vector<Data> kData{{kHid, 8 + 15}, {kHid, 8 + 2 * 10}, {kMouse, 24}, {kHid, 8 + 64},
-                              {kKeyboard, 16}, {kHid, 8 + 12}, {kHid, 8 + 78}, {kHid, 8 + 15}};
+const std::vector<Data> kData{{kHid, 8 + 15},  {kHid, 8 + 2 * 10}, {kMouse, 24},   {kHid, 8 + 64},
+                              {kKeyboard, 16}, {kHid, 8 + 12},     {kHid, 8 + 78}, {kHid, 8 + 15}};
 
 struct Laid {
     std::vector<unsigned char> buffer;
@@ -100,7 +100,8 @@ TEST(RawInputBlocks, ACutOrImplausibleBufferEndsTheWalkAtItsLastWholeBlock)
         std::memcpy(large.data() + third + 4, &tooLarge, 4);
         std::memset(none.data() + third, 0, 8);
         const Case cases[] = {
-            {"cut inside the third block", {whole.begin(), whole.begin() + third + layout.headerSize + laid.blocks[2].dataSize - 1}},
+            {"cut inside the third block",
+             {whole.begin(), whole.begin() + third + layout.headerSize + laid.blocks[2].dataSize - 1}},
             {"cut inside the third header", {whole.begin(), whole.begin() + third + layout.headerSize - 1}},
             {"cut before the third block", {whole.begin(), whole.begin() + third}},
             {"the third's size smaller than a header", small},

@@ -18,8 +18,8 @@ constexpr USHORT kA = 1, kB = 2, kStart = 8;
 class PadDrivenTest : public LaunchTest {
 public:
     using InstallationTest::Binaries;
-    using InstallationTest::InstallGame;
     using InstallationTest::InstallationEngineFile;
+    using InstallationTest::InstallGame;
     using LaunchTest::ExpectLaunched;
 
     // The launcher started with the language stored, its window in front.

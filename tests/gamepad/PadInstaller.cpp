@@ -59,13 +59,12 @@ bool SetIdentity(HDEVINFO set, SP_DEVINFO_DATA& device, const PadModel& model)
     const HKEY key = SetupDiCreateDevRegKeyW(set, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, nullptr, nullptr);
     if (key == INVALID_HANDLE_VALUE)
         return false;
-    const bool written =
-        RegSetValueExW(key, L"ReportDescriptor", 0, REG_BINARY, descriptor.data(),
-                       static_cast<DWORD>(descriptor.size())) == ERROR_SUCCESS &&
-        RegSetValueExW(key, L"VendorID", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&vendor), sizeof(vendor)) ==
-            ERROR_SUCCESS &&
-        RegSetValueExW(key, L"ProductID", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&product), sizeof(product)) ==
-            ERROR_SUCCESS;
+    const bool written = RegSetValueExW(key, L"ReportDescriptor", 0, REG_BINARY, descriptor.data(),
+                                        static_cast<DWORD>(descriptor.size())) == ERROR_SUCCESS &&
+                         RegSetValueExW(key, L"VendorID", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&vendor),
+                                        sizeof(vendor)) == ERROR_SUCCESS &&
+                         RegSetValueExW(key, L"ProductID", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&product),
+                                        sizeof(product)) == ERROR_SUCCESS;
     RegCloseKey(key);
     return written;
 }
@@ -77,8 +76,8 @@ int Plug(const wchar_t* inf, const PadModel& model)
         return Failed("a device list");
     SP_DEVINFO_DATA device{};
     device.cbSize = sizeof(device);
-    if (!SetupDiCreateDeviceInfoW(set.get(), L"HIDClass", &GUID_DEVCLASS_HIDCLASS, nullptr, nullptr,
-                                  DICD_GENERATE_ID, &device))
+    if (!SetupDiCreateDeviceInfoW(set.get(), L"HIDClass", &GUID_DEVCLASS_HIDCLASS, nullptr, nullptr, DICD_GENERATE_ID,
+                                  &device))
         return Failed("a device");
     if (!SetupDiSetDeviceRegistryPropertyW(set.get(), &device, SPDRP_HARDWAREID,
                                            reinterpret_cast<const BYTE*>(kHardwareId), sizeof(kHardwareId)))

@@ -262,15 +262,19 @@ static NTSTATUS NTAPI Ioctl(PDEVICE_OBJECT device, PIRP irp)
     case IOCTL_GET_REPORT_DESCRIPTOR:
         return CompleteWith(irp, PadOf(device)->descriptor, PadOf(device)->descriptorSize);
     case IOCTL_GET_DEVICE_ATTRIBUTES: {
-        const HID_ATTRIBUTES attributes = {sizeof(HID_ATTRIBUTES), PadOf(device)->vendor, PadOf(device)->product,
-                                           0x0100, {0}};
+        const HID_ATTRIBUTES attributes = {
+            sizeof(HID_ATTRIBUTES), PadOf(device)->vendor, PadOf(device)->product, 0x0100, {0}};
         return CompleteWith(irp, &attributes, sizeof(attributes));
     }
-    case IOCTL_READ_REPORT: return Read(PadOf(device), irp);
+    case IOCTL_READ_REPORT:
+        return Read(PadOf(device), irp);
     case IOCTL_WRITE_REPORT:
-    case IOCTL_SET_OUTPUT_REPORT: return Feed(PadOf(device), irp);
-    case IOCTL_GET_STRING: return String(irp);
-    default: return Complete(irp, STATUS_NOT_SUPPORTED);
+    case IOCTL_SET_OUTPUT_REPORT:
+        return Feed(PadOf(device), irp);
+    case IOCTL_GET_STRING:
+        return String(irp);
+    default:
+        return Complete(irp, STATUS_NOT_SUPPORTED);
     }
 }
 

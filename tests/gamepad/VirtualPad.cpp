@@ -12,8 +12,8 @@ extern "C" { // MinGW-w64's HID header declares C functions without saying so
 }
 
 #include <algorithm>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -61,9 +61,12 @@ long HatValue(PadWay way, const HIDP_VALUE_CAPS& caps)
 {
     const long first = caps.LogicalMin, last = caps.LogicalMax;
     switch (way) {
-    case PadWay::Up: return first;
-    case PadWay::Down: return first + (last - first + 1) / 2;
-    default: return first == 0 ? last + 1 : 0; // outside its range: at rest
+    case PadWay::Up:
+        return first;
+    case PadWay::Down:
+        return first + (last - first + 1) / 2;
+    default:
+        return first == 0 ? last + 1 : 0; // outside its range: at rest
     }
 }
 
@@ -72,10 +75,14 @@ long StickValue(PadWay way, const HIDP_VALUE_CAPS& caps)
     const long first = caps.LogicalMin, last = caps.LogicalMax;
     const long centre = first + (last - first + 1) / 2;
     switch (way) {
-    case PadWay::Up: return first;
-    case PadWay::Down: return last;
-    case PadWay::Near: return centre + (last - first) / 16;
-    default: return centre;
+    case PadWay::Up:
+        return first;
+    case PadWay::Down:
+        return last;
+    case PadWay::Near:
+        return centre + (last - first) / 16;
+    default:
+        return centre;
     }
 }
 
@@ -149,10 +156,10 @@ void VirtualPad::Plug(const PadModel& model)
             PHIDP_PREPARSED_DATA preparsed = nullptr;
             if (!HidD_GetPreparsedData(added->second.get(), &preparsed))
                 return false;
-            pads_.push_back({added->first, std::move(added->second), model,
-                             std::shared_ptr<void>(preparsed, [](void* data) {
-                                 HidD_FreePreparsedData(static_cast<PHIDP_PREPARSED_DATA>(data));
-                             })});
+            pads_.push_back(
+                {added->first, std::move(added->second), model, std::shared_ptr<void>(preparsed, [](void* data) {
+                     HidD_FreePreparsedData(static_cast<PHIDP_PREPARSED_DATA>(data));
+                 })});
             return true;
         }))
         throw std::runtime_error(std::string("the virtual pad did not show as ") + model.name);

@@ -34,9 +34,9 @@ public:
     VirtualPad(const VirtualPad&) = delete;
     VirtualPad& operator=(const VirtualPad&) = delete;
 
-    void Plug();                       // plugs another pad of the first one's model in
-    void Plug(const PadModel& model);  // and opens it, once the system shows it
-    void Unplug();                     // takes every pad out
+    void Plug();                      // plugs another pad of the first one's model in
+    void Plug(const PadModel& model); // and opens it, once the system shows it
+    void Unplug();                    // takes every pad out
     void Send(const PadState& state, std::size_t pad = 0);
     void Press(USHORT button, std::size_t pad = 0); // down, then up
     void Tap(PadWay hat, std::size_t pad = 0);      // the D-pad pushed, then let go

@@ -48,4 +48,3 @@ std::vector<std::pair<std::wstring, UniqueFile>> OpenVirtualPads()
     }
     return pads;
 }
-

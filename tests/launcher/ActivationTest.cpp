@@ -77,7 +77,8 @@ TEST_P(ComingBackTest, KeepsTheFocusWhereItWas)
     }
     GetParam().way.leaveAndComeBack(window);
     // Once the window is active again, the focus comes back where it was.
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window && FocusIsIn(window, inList ? list : button); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return GetForegroundWindow() == window && FocusIsIn(window, inList ? list : button); }));
     if (inList) {
         PressKeys(window, {VK_TAB});
         EXPECT_TRUE(WaitUntil([&] { return FocusIsIn(window, button); }));

@@ -30,7 +30,9 @@ void DamagePicture(const std::filesystem::path& program)
 void RenamePicture(const std::filesystem::path& program)
 {
     std::string bytes = ReadFileBytes(program);
-    constexpr std::string_view kName("\x06\0I\0M\0A\0G\0E\0" "1\0", 14);
+    constexpr std::string_view kName("\x06\0I\0M\0A\0G\0E\0"
+                                     "1\0",
+                                     14);
     const auto name = bytes.find(kName);
     ASSERT_NE(name, std::string::npos);
     bytes[name + 12] = '2';
@@ -82,8 +84,8 @@ TEST_F(DamagedPictureTest, ThePicturesErrorComesBeforeTheStoredLanguagesAndBothB
     DamagePicture(Binaries() / "KorvaneLauncher.exe");
     SettingsKey(); // a key without the value: it cannot be read
     LauncherProcess& launcher = Start();
-    for (const std::wstring& expected : {std::wstring(L"The picture cannot be decoded."),
-                                         SysErrorMessage(ERROR_CANTREAD) + L"."}) {
+    for (const std::wstring& expected :
+         {std::wstring(L"The picture cannot be decoded."), SysErrorMessage(ERROR_CANTREAD) + L"."}) {
         HWND box = launcher.ErrorBox();
         ASSERT_TRUE(box) << testing::PrintToString(expected);
         EXPECT_EQ(ErrorBoxMessage(box), expected);

@@ -17,7 +17,8 @@ TEST_F(EngineFileSafetyTest, AFileTheWriterCannotReadIsLeftAsItIs)
 {
     const std::pair<const char*, std::string> files[] = {
         {"UTF-16 without a byte-order mark",
-         Utf16Bytes(u"[Engine.Engine]\r\nLanguage=int\r\nbUseSound=True\r\n[Engine.Client]\r\nMinDesiredFrameRate=35\r\n")},
+         Utf16Bytes(
+             u"[Engine.Engine]\r\nLanguage=int\r\nbUseSound=True\r\n[Engine.Client]\r\nMinDesiredFrameRate=35\r\n")},
         {"NUL bytes in single-byte text",
          std::string("[Engine.Engine]\r\nLanguage=int\r\n\0\0[Engine.Client]\r\nMinDesiredFrameRate=35\r\n", 62)},
     };
@@ -26,7 +27,9 @@ TEST_F(EngineFileSafetyTest, AFileTheWriterCannotReadIsLeftAsItIs)
         std::filesystem::remove(Binaries() / "game-starts.txt");
         EXPECT_EQ(LaunchWith(1), 0u) << name;
         EXPECT_EQ(ReadFileBytes(InstallationEngineFile()), bytes) << name;
-        EXPECT_EQ(FileNames(InstallationEngineFile().parent_path()), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"}) << name;
+        EXPECT_EQ(FileNames(InstallationEngineFile().parent_path()),
+                  std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"})
+            << name;
         EXPECT_EQ(EngineLanguage(UserEngineFile()), L"deu") << name;
         EXPECT_EQ(GameStarts().size(), 1u) << name;
     }
@@ -223,7 +226,8 @@ TEST_F(EngineFileSafetyTest, AFullDiskLeavesTheFileWhole)
         EXPECT_EQ(launcher.WaitForExit(), 0u) << roomLeft;
 
         EXPECT_EQ(ReadFileBytes(file), before) << "room left: " << roomLeft;
-        EXPECT_EQ(FileNames(config), (std::vector<std::wstring>{L"KorvaneRuvelEngine.ini", L"filler", L"mounted"})) << roomLeft;
+        EXPECT_EQ(FileNames(config), (std::vector<std::wstring>{L"KorvaneRuvelEngine.ini", L"filler", L"mounted"}))
+            << roomLeft;
         EXPECT_EQ(EngineLanguage(UserEngineFile()), L"deu") << roomLeft;
         EXPECT_EQ(GameStarts(working).size(), 1u) << roomLeft;
         RemoveFolder(filler);

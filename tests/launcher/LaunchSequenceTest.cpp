@@ -121,7 +121,8 @@ TEST_F(LaunchTest, WithoutADocumentsFolderOnlyTheInstallationFileIsWritten)
     DWORD code = STILL_ACTIVE;
     {
         // The system finds no Documents folder when the user's shell folder names one that is missing.
-        const BorrowedValue personal(L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", L"Personal");
+        const BorrowedValue personal(L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                                     L"Personal");
         personal.SetString(L"C:\\no\\such\\Documents", REG_EXPAND_SZ);
         code = LaunchWith(2);
     }
@@ -156,7 +157,8 @@ TEST_F(LaunchTest, FilesGainTheSectionOrKeyAndKeepEverythingElse)
 
     EXPECT_EQ(LaunchWith(1), 0u);
 
-    for (const auto& [file, before] : {std::pair{UserEngineFile(), withoutSection}, std::pair{InstallationEngineFile(), withoutKey}}) {
+    for (const auto& [file, before] :
+         {std::pair{UserEngineFile(), withoutSection}, std::pair{InstallationEngineFile(), withoutKey}}) {
         const std::string after = ReadFileBytes(file);
         EXPECT_EQ(EngineLanguage(file), L"deu") << after;
         EXPECT_TRUE(KeepsEveryLine(before, after)) << after;
@@ -188,7 +190,8 @@ TEST_F(LaunchTest, AUtf16FileStaysUtf16)
 TEST_F(LaunchTest, AMissingFileInAnExistingFolderIsCreated)
 {
     EXPECT_EQ(LaunchWith(2), 0u);
-    EXPECT_EQ(Lines(ReadFileBytes(InstallationEngineFile())), (std::vector<std::string>{"[Engine.Engine]", "Language=fra"}));
+    EXPECT_EQ(Lines(ReadFileBytes(InstallationEngineFile())),
+              (std::vector<std::string>{"[Engine.Engine]", "Language=fra"}));
     EXPECT_EQ(Lines(ReadFileBytes(UserEngineFile())), (std::vector<std::string>{"[Engine.Engine]", "Language=fra"}));
 }
 
@@ -232,7 +235,9 @@ TEST_F(LaunchTest, AMissingGameIsReportedAndTheWindowStaysOpen)
     std::filesystem::remove(Binaries() / "KorvaneRuvel.exe");
     const auto [launcher, window, list, button] = StartShown();
     Select(window, 1);
-    ExpectEachPressRefused(launcher, window, L"Could not start KorvaneRuvel.exe: " + SysErrorMessage(ERROR_FILE_NOT_FOUND, L"KorvaneRuvel.exe"));
+    ExpectEachPressRefused(launcher, window,
+                           L"Could not start KorvaneRuvel.exe: " +
+                               SysErrorMessage(ERROR_FILE_NOT_FOUND, L"KorvaneRuvel.exe"));
     EXPECT_EQ(StoredLanguage(), RegistryString(L"deu"));
     EXPECT_EQ(EngineLanguage(UserEngineFile()), L"deu");
     EXPECT_EQ(EngineLanguage(InstallationEngineFile()), L"deu");

@@ -47,9 +47,9 @@ TEST_F(ProgramResources, ManifestAsksForVisualStylesAndTheInvokersRights)
 {
     ASSERT_TRUE(module_);
     const std::string_view manifest = Resource(module_.get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
-    for (std::string_view part : {R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")",
-                                  R"(publicKeyToken="6595b64144ccf1df")", R"(level="asInvoker" uiAccess="false")",
-                                  R"(assemblyIdentity type="win32")"})
+    for (std::string_view part :
+         {R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")", R"(publicKeyToken="6595b64144ccf1df")",
+          R"(level="asInvoker" uiAccess="false")", R"(assemblyIdentity type="win32")"})
         EXPECT_NE(manifest.find(part), std::string_view::npos) << part;
     EXPECT_EQ(manifest.find("dpiAware"), std::string_view::npos);
 }
@@ -65,7 +65,8 @@ TEST_F(ProgramResources, PictureIsABaselineJfifOf554By225WithoutSubsampling)
     EXPECT_EQ(jpeg.substr(18, 2), std::string_view("\x00\x00", 2)) << "no thumbnail";
     const size_t frame = jpeg.find("\xFF\xC0");
     ASSERT_NE(frame, std::string_view::npos);
-    EXPECT_EQ(jpeg.substr(frame + 4, 15), std::string_view("\x08\x00\xE1\x02\x2A\x03\x01\x11\x00\x02\x11\x01\x03\x11\x01", 15));
+    EXPECT_EQ(jpeg.substr(frame + 4, 15),
+              std::string_view("\x08\x00\xE1\x02\x2A\x03\x01\x11\x00\x02\x11\x01\x03\x11\x01", 15));
     EXPECT_EQ(jpeg.find("\xFF\xC2"), std::string_view::npos);
 }
 
@@ -76,7 +77,8 @@ TEST(ProgramVersion, NamesTheLauncher)
     std::string info(GetFileVersionInfoSizeW(file.c_str(), &ignored), '\0');
     ASSERT_FALSE(info.empty());
     ASSERT_TRUE(GetFileVersionInfoW(file.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
-    for (const wchar_t* field : {L"\\StringFileInfo\\040904B0\\FileDescription", L"\\StringFileInfo\\040904B0\\ProductName"}) {
+    for (const wchar_t* field :
+         {L"\\StringFileInfo\\040904B0\\FileDescription", L"\\StringFileInfo\\040904B0\\ProductName"}) {
         wchar_t* text = nullptr;
         UINT length = 0;
         ASSERT_TRUE(VerQueryValueW(info.data(), field, reinterpret_cast<void**>(&text), &length)) << field;

@@ -41,19 +41,22 @@ TEST_P(ReplacedPictureTest, ShowsThePictureAsLibjpegDecodesIt)
     RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     double mean = 0;
     int largest = 0;
-    EXPECT_TRUE(ScreenShows(image, {0, 0, reference.width, reference.height}, [&](const auto& shown) {
-        double sum = 0;
-        int count = 0;
-        largest = 0;
-        for (int y = 0; y < reference.height; ++y)
-            for (int x = 1; x < reference.width - 1; ++x, ++count) {
-                const std::size_t at = static_cast<std::size_t>(y) * reference.width + x;
-                largest = std::max(largest, LargestChannelDifference(shown[at], reference.pixels[at]));
-                sum += ChannelDifferenceSum(shown[at], reference.pixels[at]);
-            }
-        mean = sum / (3.0 * count);
-        return mean <= 1.5;
-    })) << "mean difference " << mean << ", largest " << largest;
+    EXPECT_TRUE(ScreenShows(image, {0, 0, reference.width, reference.height},
+                            [&](const auto& shown) {
+                                double sum = 0;
+                                int count = 0;
+                                largest = 0;
+                                for (int y = 0; y < reference.height; ++y)
+                                    for (int x = 1; x < reference.width - 1; ++x, ++count) {
+                                        const std::size_t at = static_cast<std::size_t>(y) * reference.width + x;
+                                        largest = std::max(largest,
+                                                           LargestChannelDifference(shown[at], reference.pixels[at]));
+                                        sum += ChannelDifferenceSum(shown[at], reference.pixels[at]);
+                                    }
+                                mean = sum / (3.0 * count);
+                                return mean <= 1.5;
+                            }))
+        << "mean difference " << mean << ", largest " << largest;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReplacedPictureTest,
@@ -84,19 +87,22 @@ TEST_F(ReplacedPictureWindowTest, APictureOfAnotherSizeIsStretchedToTheControl)
     const struct {
         int x, y;
         std::uint32_t colour;
-    } quarters[] = {{138, 56, 0xFF0000}, {415, 56, 0x00FF00}, {138, 168, 0x0000FF}, {415, 168, 0xFFFFFF},
-                    {20, 10, 0xFF0000}, {533, 214, 0xFFFFFF}};
+    } quarters[] = {{138, 56, 0xFF0000},  {415, 56, 0x00FF00}, {138, 168, 0x0000FF},
+                    {415, 168, 0xFFFFFF}, {20, 10, 0xFF0000},  {533, 214, 0xFFFFFF}};
     std::string off;
-    EXPECT_TRUE(ScreenShows(image, client, [&](const auto& shown) {
-        off.clear();
-        for (const auto& quarter : quarters) {
-            const int difference = LargestChannelDifference(
-                shown[static_cast<std::size_t>(quarter.y) * client.right + quarter.x], quarter.colour);
-            if (difference > 8)
-                off.append(" ").append(std::to_string(quarter.x)).append(",").append(std::to_string(quarter.y));
-        }
-        return off.empty();
-    })) << "points off:" << off;
+    EXPECT_TRUE(ScreenShows(
+        image, client,
+        [&](const auto& shown) {
+            off.clear();
+            for (const auto& quarter : quarters) {
+                const int difference = LargestChannelDifference(
+                    shown[static_cast<std::size_t>(quarter.y) * client.right + quarter.x], quarter.colour);
+                if (difference > 8)
+                    off.append(" ").append(std::to_string(quarter.x)).append(",").append(std::to_string(quarter.y));
+            }
+            return off.empty();
+        }))
+        << "points off:" << off;
 }
 
 // Kinds that tools write but the launcher does not show: the box says which, and the window works.

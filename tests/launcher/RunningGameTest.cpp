@@ -102,7 +102,8 @@ TEST_F(LaunchTest, WhileThisInstallationsGameRunsLaunchSaysSoAndTouchesNothing)
         }
         ExpectLaunched(L"deu");
         const std::wstring found = L"KorvaneLauncher: KorvaneRuvel.exe: already running as process " +
-                                   std::to_wstring(game.Id()) + L", " + game.Program() + L": nothing stored or written\n";
+                                   std::to_wstring(game.Id()) + L", " + game.Program() +
+                                   L": nothing stored or written\n";
         ASSERT_EQ(lines.size(), 6u);
         EXPECT_EQ(lines[0], found);
         EXPECT_EQ(lines[1], found);

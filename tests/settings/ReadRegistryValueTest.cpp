@@ -32,7 +32,8 @@ const ReadCase kReadCases[] = {
     {"string with odd byte count", REG_SZ, Bytes({'a', 0, 'b', 0, 'c'}), std::wstring(L"ab")},
     {"string ends at first NUL", REG_SZ, Utf16Bytes(std::wstring_view(L"ab\0cd", 5), true), std::wstring(L"ab")},
     {"string beyond Latin", REG_SZ, Utf16Bytes(L"\u65e5\u672c", true), std::wstring(L"\u65e5\u672c")},
-    {"expandable string unexpanded", REG_EXPAND_SZ, Utf16Bytes(L"%SystemRoot%\\x", true), std::wstring(L"%SystemRoot%\\x")},
+    {"expandable string unexpanded", REG_EXPAND_SZ, Utf16Bytes(L"%SystemRoot%\\x", true),
+     std::wstring(L"%SystemRoot%\\x")},
     {"integer", REG_DWORD, Bytes({0x78, 0x56, 0x34, 0x12}), std::int32_t{0x12345678}},
     {"integer all bits set", REG_DWORD, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), std::int32_t{-1}},
     {"integer of two bytes", REG_DWORD, Bytes({0x34, 0x12}), std::int32_t{0x1234}},
@@ -108,7 +109,8 @@ TEST(ReadRegistryValue, MissingKeyGivesTheSystemsReasonAndCreatesNothing)
 
 TEST(SysErrorMessage, IsTheSystemsTextWithoutTrailingFullStopsAndBlanks)
 {
-    for (DWORD code : {DWORD{ERROR_FILE_NOT_FOUND}, DWORD{ERROR_ACCESS_DENIED}, DWORD{ERROR_CANTREAD}, DWORD{ERROR_CANTWRITE}}) {
+    for (DWORD code :
+         {DWORD{ERROR_FILE_NOT_FOUND}, DWORD{ERROR_ACCESS_DENIED}, DWORD{ERROR_CANTREAD}, DWORD{ERROR_CANTWRITE}}) {
         wchar_t raw[256] = {};
         FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, raw, 256, nullptr);
         const std::wstring message = SysErrorMessage(code);

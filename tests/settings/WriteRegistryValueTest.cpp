@@ -35,18 +35,26 @@ const WriteCase kWriteCases[] = {
     {"empty string", RegistryDataKind::String, std::wstring(), REG_SZ, Utf16Bytes(L"")},
     {"integer as string", RegistryDataKind::String, std::int32_t{42}, REG_SZ, Utf16Bytes(L"42")},
     {"zero as string", RegistryDataKind::String, std::int32_t{0}, REG_SZ, Utf16Bytes(L"0")},
-    {"largest integer as string", RegistryDataKind::String, std::int32_t{2147483647}, REG_SZ, Utf16Bytes(L"2147483647")},
-    {"negative integer as string", RegistryDataKind::String, std::int32_t{-2147483647 - 1}, REG_SZ, Utf16Bytes(L"-2147483648")},
-    {"expandable string unexpanded", RegistryDataKind::ExpandString, std::wstring(L"%TEMP%"), REG_EXPAND_SZ, Utf16Bytes(L"%TEMP%")},
+    {"largest integer as string", RegistryDataKind::String, std::int32_t{2147483647}, REG_SZ,
+     Utf16Bytes(L"2147483647")},
+    {"negative integer as string", RegistryDataKind::String, std::int32_t{-2147483647 - 1}, REG_SZ,
+     Utf16Bytes(L"-2147483648")},
+    {"expandable string unexpanded", RegistryDataKind::ExpandString, std::wstring(L"%TEMP%"), REG_EXPAND_SZ,
+     Utf16Bytes(L"%TEMP%")},
     {"integer", RegistryDataKind::Integer, std::int32_t{-1}, REG_DWORD, Dword(0xFFFFFFFF)},
     {"decimal text as integer", RegistryDataKind::Integer, std::wstring(L"1234"), REG_DWORD, Dword(1234)},
-    {"blank signed text as integer", RegistryDataKind::Integer, std::wstring(L"  -17"), REG_DWORD, Dword(static_cast<std::uint32_t>(-17))},
+    {"blank signed text as integer", RegistryDataKind::Integer, std::wstring(L"  -17"), REG_DWORD,
+     Dword(static_cast<std::uint32_t>(-17))},
     {"dollar hexadecimal as integer", RegistryDataKind::Integer, std::wstring(L"$1F"), REG_DWORD, Dword(0x1F)},
     {"0x hexadecimal as integer", RegistryDataKind::Integer, std::wstring(L"0xFFFFFFFF"), REG_DWORD, Dword(0xFFFFFFFF)},
     {"x hexadecimal as integer", RegistryDataKind::Integer, std::wstring(L"x10"), REG_DWORD, Dword(16)},
     {"true as integer", RegistryDataKind::Integer, std::wstring(L"True"), REG_DWORD, Dword(1)},
     {"false as integer", RegistryDataKind::Integer, std::wstring(L"false"), REG_DWORD, Dword(0)},
-    {"text as binary, one byte a character", RegistryDataKind::Binary, std::wstring(L"A\x00FF\x0100", 3), REG_BINARY, {0x41, 0xFF, 0x00}},
+    {"text as binary, one byte a character",
+     RegistryDataKind::Binary,
+     std::wstring(L"A\x00FF\x0100", 3),
+     REG_BINARY,
+     {0x41, 0xFF, 0x00}},
     {"empty text as binary", RegistryDataKind::Binary, std::wstring(), REG_BINARY, {}},
 };
 
@@ -81,12 +89,12 @@ TEST(WriteRegistryValue, UnknownKindKeepsTheStoredKind)
 
 TEST(WriteRegistryValue, KindsWithoutARegistryTypeStoreNothingButCreateTheKey)
 {
-    for (auto kind : {RegistryDataKind::Unknown, static_cast<RegistryDataKind>(5), static_cast<RegistryDataKind>(255)}) {
+    for (auto kind :
+         {RegistryDataKind::Unknown, static_cast<RegistryDataKind>(5), static_cast<RegistryDataKind>(255)}) {
         ScratchKey key;
         const std::wstring path = key.Path() + L"\\new";
-        EXPECT_EQ(MessageRaisedBy<Exception>([&] {
-                      WriteRegistryValue(HKEY_CURRENT_USER, path, L"v", kind, std::wstring(L"int"));
-                  }),
+        EXPECT_EQ(MessageRaisedBy<Exception>(
+                      [&] { WriteRegistryValue(HKEY_CURRENT_USER, path, L"v", kind, std::wstring(L"int")); }),
                   SysErrorMessage(ERROR_CANTWRITE));
         EXPECT_EQ(key.SubkeyCount(), 1u);
         EXPECT_THROW(ReadRegistryValue(HKEY_CURRENT_USER, path, L"v"), Exception);
@@ -146,7 +154,8 @@ TEST(WriteRegistryValue, ReadOnlyKeyRefusesWithTheSystemsReasonAndLeavesTheValue
     const std::vector<HKEY> next = NextKeyHandles();
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(MessageRaisedBy<Exception>([&] {
-                      WriteRegistryValue(HKEY_CURRENT_USER, key.Path(), L"v", RegistryDataKind::String, std::wstring(L"deu"));
+                      WriteRegistryValue(HKEY_CURRENT_USER, key.Path(), L"v", RegistryDataKind::String,
+                                         std::wstring(L"deu"));
                   }),
                   SysErrorMessage(ERROR_ACCESS_DENIED));
     }

@@ -23,7 +23,8 @@ std::wstring MissingMarker(const std::wstring& name)
 UniqueHkey CreateKey(const std::wstring& path)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
         throw std::runtime_error("cannot open a borrowed value's key");
     return UniqueHkey(key);
 }
@@ -60,7 +61,8 @@ bool PutBack(const std::wstring& keyPath, const std::wstring& name) noexcept
 
 } // namespace
 
-BorrowedValue::BorrowedValue(std::wstring keyPath, std::wstring name) : keyPath_(std::move(keyPath)), name_(std::move(name))
+BorrowedValue::BorrowedValue(std::wstring keyPath, std::wstring name)
+    : keyPath_(std::move(keyPath)), name_(std::move(name))
 {
     PutBack(keyPath_, name_); // what a run that did not end kept
     const UniqueHkey key = CreateKey(keyPath_);

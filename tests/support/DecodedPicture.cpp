@@ -18,7 +18,8 @@ DecodedPicture Decode(std::span<const std::uint8_t> jpeg)
         picture.height = height;
         picture.stride = width * 3 + 1;
         picture.rows.resize(static_cast<std::size_t>(picture.stride) * height);
-        return TPixelRows{picture.rows.data() + static_cast<std::size_t>(picture.stride) * (height - 1), -picture.stride};
+        return TPixelRows{picture.rows.data() + static_cast<std::size_t>(picture.stride) * (height - 1),
+                          -picture.stride};
     });
     return picture;
 }
@@ -82,7 +83,8 @@ int LargestChannelDifference(std::uint32_t a, std::uint32_t b)
 {
     int largest = 0;
     for (int shift : {0, 8, 16})
-        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        largest =
+            std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return largest;
 }
 

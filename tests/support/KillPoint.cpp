@@ -154,5 +154,3 @@ bool RunUntilKilled(const std::filesystem::path& program, const std::filesystem:
         throw;
     }
 }
-
-

@@ -24,8 +24,9 @@ std::filesystem::path SetAsideFolder()
 UniqueHkey OpenKey(const wchar_t* path, bool create = false)
 {
     HKEY key = nullptr;
-    const LONG status = create ? RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr)
-                               : RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
+    const LONG status =
+        create ? RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr)
+               : RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
     return UniqueHkey(status == ERROR_SUCCESS ? key : nullptr);
 }
 

@@ -9,8 +9,8 @@ LauncherProcess::LauncherProcess(const std::filesystem::path& program, const std
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, workingFolder.c_str(),
-                        &startup, &process))
+    if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, workingFolder.c_str(), &startup,
+                        &process))
         throw std::runtime_error("cannot start the launcher");
     CloseHandle(process.hThread);
     process_.reset(process.hProcess);
@@ -26,14 +26,17 @@ LauncherProcess::LauncherProcess(const std::filesystem::path& program, const std
         // The event is signalled once: the constructor closes it when it has been.
         bool signalled = false;
         try {
-            killed_ = RunUntilKilled(program, workingFolder, killAt, [&](HANDLE process, DWORD id) {
-                HANDLE own = nullptr;
-                DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &own, 0, FALSE,
-                                DUPLICATE_SAME_ACCESS);
-                process_.reset(own);
-                processId_ = id;
-                signalled = SetEvent(event);
-            }, [this](std::wstring text) { debugOutput_.push_back(std::move(text)); });
+            killed_ = RunUntilKilled(
+                program, workingFolder, killAt,
+                [&](HANDLE process, DWORD id) {
+                    HANDLE own = nullptr;
+                    DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &own, 0, FALSE,
+                                    DUPLICATE_SAME_ACCESS);
+                    process_.reset(own);
+                    processId_ = id;
+                    signalled = SetEvent(event);
+                },
+                [this](std::wstring text) { debugOutput_.push_back(std::move(text)); });
         } catch (const std::exception& failure) {
             debuggerFailure_ = failure.what();
         }
@@ -183,10 +186,12 @@ std::vector<std::wstring> ComboBoxExItems(HWND combo)
 {
     DWORD processId = 0;
     GetWindowThreadProcessId(combo, &processId);
-    UniqueKernelHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    UniqueKernelHandle process(
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
     constexpr int kRoom = 256;
-    auto* remote = static_cast<BYTE*>(VirtualAllocEx(process.get(), nullptr, sizeof(COMBOBOXEXITEMW) + kRoom * sizeof(wchar_t),
-                                                     MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    auto* remote =
+        static_cast<BYTE*>(VirtualAllocEx(process.get(), nullptr, sizeof(COMBOBOXEXITEMW) + kRoom * sizeof(wchar_t),
+                                          MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     std::vector<std::wstring> items;
     const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
     for (int i = 0; i < count; ++i) {

@@ -65,4 +65,3 @@ bool DismissErrorBox(HWND box);
 // The texts of a ComboBoxEx's entries, read through memory lent in the launcher's own process.
 std::vector<std::wstring> ComboBoxExItems(HWND combo);
 int ComboBoxExSelection(HWND combo);
-

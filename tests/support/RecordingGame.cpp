@@ -38,8 +38,9 @@ int wmain(int argc, wchar_t** argv)
     GetCurrentDirectoryW(MAX_PATH, folder);
     const std::wstring line = std::wstring(folder) + L"|" + GetCommandLineW() + L"\n";
     std::string bytes(static_cast<size_t>(line.size() * 3), '\0');
-    bytes.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()),
-                                                         bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr)));
+    bytes.resize(
+        static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), bytes.data(),
+                                                static_cast<int>(bytes.size()), nullptr, nullptr)));
     HANDLE record = CreateFileW(L"game-starts.txt", FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (record == INVALID_HANDLE_VALUE)

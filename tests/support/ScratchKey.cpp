@@ -56,8 +56,8 @@ ScratchKey::ScratchKey(std::wstring path) : path_(std::move(path))
 {
     RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | WRITE_DAC,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | WRITE_DAC, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("cannot create scratch key");
     key_.reset(key);
 }
@@ -115,8 +115,8 @@ std::vector<BYTE> Utf16Bytes(std::wstring_view text, bool terminated)
 DWORD ScratchKey::SubkeyCount() const
 {
     DWORD count = 0;
-    RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr,
-                     nullptr, nullptr, nullptr);
+    RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr);
     return count;
 }
 

@@ -19,7 +19,7 @@ void RemoveTestsKeyWhenEmpty();
 // A fresh key below HKCU for one test, removed with everything below it when the test ends.
 class ScratchKey {
 public:
-    ScratchKey();                          // named after the running test
+    ScratchKey();                           // named after the running test
     explicit ScratchKey(std::wstring path); // a given path below HKCU
     ~ScratchKey();
     ScratchKey(const ScratchKey&) = delete;

@@ -27,7 +27,8 @@ void SetPrograms(int argc, char** argv)
 {
     if (argc < 3)
         throw std::runtime_error("usage: tests LAUNCHER GAME [PICTURE_FOLDER]");
-    programs = {FromCommandLine(argv[1]), FromCommandLine(argv[2]), argc > 3 ? FromCommandLine(argv[3]) : std::filesystem::path()};
+    programs = {FromCommandLine(argv[1]), FromCommandLine(argv[2]),
+                argc > 3 ? FromCommandLine(argv[3]) : std::filesystem::path()};
 }
 
 TempFolder::TempFolder()
