@@ -21,7 +21,8 @@ public:
     DWORD Id() const { return id_; }
     // The game's program, as the system names it to whoever asks.
     const std::wstring& Program() const { return program_; }
-    // Ends the game, once it has ended.
+    // Closes the game's input, which ends it, and waits for its end; ends it outright where it
+    // has not ended within 10 s.
     void LetGo();
 
 private:
