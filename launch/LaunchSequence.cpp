@@ -40,10 +40,9 @@ void LaunchGame(const std::wstring& code)
         DebugLine(L"%ls: another launcher held the lock for 5 s: nothing stored or written", kGameExecutable);
         throw Exception(kGameStarting);
     }
-    wchar_t running[MAX_PATH];
-    if (const DWORD game = FindRunningProcess(path, running)) {
-        DebugLine(L"%ls: already running as process %lu, %ls: nothing stored or written", kGameExecutable, game,
-                  running);
+    if (const std::optional<RunningProcess> game = FindRunningProcess(path)) {
+        DebugLine(L"%ls: already running as process %lu, %ls: nothing stored or written", kGameExecutable, game->id,
+                  game->program.c_str());
         throw Exception(kGameRunning);
     }
     WriteRegistryValue(HKEY_CURRENT_USER, kLanguageKeyPath, kLanguageValueName, RegistryDataKind::String, code);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -63,13 +64,16 @@ ProcessList ListProcesses()
     }
 }
 
-// The program of the process, in program; false when it cannot be opened or its path is longer
-// than any that the launcher starts.
-bool ProgramOf(DWORD processId, wchar_t (&program)[MAX_PATH], DWORD& length)
+// The program of the process; empty when it cannot be opened or its path is longer than any that
+// the launcher starts.
+std::wstring ProgramOf(DWORD processId)
 {
     const UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    length = MAX_PATH;
-    return process && QueryFullProcessImageNameW(process.get(), 0, program, &length);
+    wchar_t program[MAX_PATH];
+    DWORD length = MAX_PATH;
+    if (!process || !QueryFullProcessImageNameW(process.get(), 0, program, &length))
+        return {};
+    return std::wstring(program, length);
 }
 
 // The same file by its path, or by its identity where both files can be opened. The game's
@@ -86,10 +90,10 @@ bool SameFile(const std::wstring& program, const std::wstring& path, std::option
 
 } // namespace
 
-DWORD FindRunningProcess(const std::wstring& path, wchar_t (&program)[MAX_PATH])
+std::optional<RunningProcess> FindRunningProcess(const std::wstring& path)
 {
     if (path.empty())
-        return 0;
+        return std::nullopt;
     const std::wstring_view name = FileNameOf(path);
     std::optional<FileIdentity> file;
     const ProcessList list = ListProcesses();
@@ -98,13 +102,12 @@ DWORD FindRunningProcess(const std::wstring& path, wchar_t (&program)[MAX_PATH])
         const auto& entry = *reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(list.entries.get() + offset);
         const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(entry.UniqueProcessId));
         const std::wstring_view image(entry.ImageName.Buffer, entry.ImageName.Length / sizeof(wchar_t));
-        DWORD length = 0;
-        if (MayBeNamed(image, name) && ProgramOf(id, program, length) &&
-            SameFile(std::wstring(program, length), path, file))
-            return id;
+        if (MayBeNamed(image, name))
+            if (std::wstring program = ProgramOf(id); !program.empty() && SameFile(program, path, file))
+                return RunningProcess{id, std::move(program)};
         if (entry.NextEntryOffset == 0)
             break;
         offset += entry.NextEntryOffset;
     }
-    return 0;
+    return std::nullopt;
 }
