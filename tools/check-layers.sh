@@ -8,15 +8,15 @@
 #   launch                                     settings, win32
 #   app           the launcher                 any of them
 # A floor's header is named by the floor ("win32/Registry.h" or <win32/Registry.h>); a name
-# without a folder is a header beside the including file.   check-layers.sh [SOURCE ROOT]
+# without a folder is a header beside the including file.   check-layers.sh [CHECKOUT]
 set -euo pipefail
-root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+checkout=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 declare -A below=([frame/win32]="" [frame/codec]="" [frame/window]="win32 codec" [settings]="win32"
                   [launch]="settings win32" [app]="launch settings window codec win32")
 floors=" win32 codec window settings launch app frame "
 status=0
 for folder in "${!below[@]}"; do
-    [ -d "$root/$folder" ] || continue
+    [ -d "$checkout/$folder" ] || continue
     own=${folder#frame/}
     while IFS=: read -r file line included; do
         # A name whose first part is a floor ("window/…") or that climbs out ("../…") is another
@@ -32,7 +32,7 @@ for folder in "${!below[@]}"; do
             echo "check-layers: $file:$line includes \"$included\", which $folder/ may not" >&2
             status=1
         fi
-    done < <(cd "$root" && grep -HnoP '^\s*#\s*include\s*[<"]\K[^">]+' -r "$folder" || true)
+    done < <(cd "$checkout" && grep -HnoP '^\s*#\s*include\s*[<"]\K[^">]+' -r "$folder" || true)
 done
 (( status == 0 )) && echo "check-layers: app -> launch -> settings -> frame (window -> win32, codec), nothing includes upwards"
 exit $status

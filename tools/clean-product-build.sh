@@ -7,13 +7,13 @@
 # build, no cache and no stale object, goes into a release; the folder is removed again.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
+checkout=$(cd "$here/.." && pwd)
 toolchain=$("$here/release-toolchain.sh")
 in_root() { "$here/in-root.sh" "$toolchain" "$@"; }
-mkdir -p "$root/build"
-folder=$(mktemp -d "$root/build/clean-product.XXXXXX")
+mkdir -p "$checkout/build"
+folder=$(mktemp -d "$checkout/build/clean-product.XXXXXX")
 trap 'rm -rf "$folder"' EXIT
-in_root cmake -S "$root" --preset product -B "$folder" >/dev/null
+in_root cmake -S "$checkout" --preset product -B "$folder" >/dev/null
 in_root cmake --build "$folder" -j2 --target KorvaneLauncher >"$folder/build.log" 2>&1 || { cat "$folder/build.log" >&2; exit 1; }
 cp "$folder/KorvaneLauncher.exe" "$1"
 cp "$folder/KorvaneLauncher.exe.map" "$1.map"

@@ -6,7 +6,7 @@
 #                                     its twin and the host's build (their folders are in
 #                                     CMakePresets.json), before the tests' preset is configured
 #   korvane_cached NAME               a setting of the build that korvane_build made last
-korvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+korvane_checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Wine runs 32-bit programs through a 32-bit Linux loader. Where the kernel cannot start such
 # programs ("Exec format error"), the same sources are built for x86_64 and run by 64-bit Wine.
@@ -24,9 +24,9 @@ korvane_build() {
     local preset=$1 target targets=()
     shift
     for target; do targets+=(--target "$target"); done
-    korvane_built=$(cd "$korvane_root" && cmake --preset "$preset" | sed -n 's/^-- Build files have been written to: //p') &&
+    korvane_built=$(cd "$korvane_checkout" && cmake --preset "$preset" | sed -n 's/^-- Build files have been written to: //p') &&
         [ -n "$korvane_built" ] &&
-        (cd "$korvane_root" && cmake --build --preset "$preset" "${targets[@]}")
+        (cd "$korvane_checkout" && cmake --build --preset "$preset" "${targets[@]}")
 }
 
 korvane_build_tested() {

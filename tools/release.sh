@@ -16,13 +16,13 @@
 # (clean-product-build.sh), whatever the machine, for root and an ordinary user alike.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
+checkout=$(cd "$here/.." && pwd)
 name=KorvaneLauncher.exe
 say() { echo "release: $*"; }
 fail() { echo "release: $*" >&2; exit 1; }
 usage() { fail "usage: release.sh [--sign PKCS12 PASSWORD_FILE | --pkcs11 MODULE CERT KEY] [--timestamp URL] [--out FOLDER]"; }
 
-signing=() certificate="" pkcs12="" password_file="" timestamp=() out=$root/build/release
+signing=() certificate="" pkcs12="" password_file="" timestamp=() out=$checkout/build/release
 while [ $# -gt 0 ]; do
     case $1 in
         --sign) [ $# -ge 3 ] && [ ${#signing[@]} -eq 0 ] || usage
@@ -66,7 +66,7 @@ if [ ${#signing[@]} -gt 0 ]; then
         fail "the certificate of $subject is not for code signing (its extended key usage: ${usages:-none}); it cannot sign a release"
 fi
 
-if [ -n "$(git -C "$root" status --porcelain 2>/dev/null)" ]; then
+if [ -n "$(git -C "$checkout" status --porcelain 2>/dev/null)" ]; then
     say "warning: the checkout has changes that are not committed; nobody else can rebuild this file"
 fi
 built=$work/$name
@@ -77,8 +77,8 @@ say "the built file has every property of the product check, its run time's memb
 
 mkdir -p "$out"
 rm -f "$out/$name" "$out/$name.sig" "$out/$name.buildinfo" "$out/SHA256SUMS"
-commit=$(git -C "$root" rev-parse HEAD 2>/dev/null || echo unknown)
-[ -z "$(git -C "$root" status --porcelain 2>/dev/null)" ] || commit="$commit, with changes not committed"
+commit=$(git -C "$checkout" rev-parse HEAD 2>/dev/null || echo unknown)
+[ -z "$(git -C "$checkout" status --porcelain 2>/dev/null)" ] || commit="$commit, with changes not committed"
 {
     echo "Format: 1.0"
     echo "Source: KorvaneLauncher"
@@ -90,7 +90,7 @@ commit=$(git -C "$root" rev-parse HEAD 2>/dev/null || echo unknown)
     tail -n +2 "$built.toolchain" | sed 's/^/ /; $!s/$/,/'
 } >"$out/$name.buildinfo"
 if [ ${#signing[@]} -gt 0 ]; then
-    signing_time=$(git -C "$root" log -1 --format=%ct)
+    signing_time=$(git -C "$checkout" log -1 --format=%ct)
     osslsigncode sign "${signing[@]}" "${timestamp[@]}" -h sha256 -n "Korvane : Launcher" -time "$signing_time" \
         -in "$built" -out "$out/$name" >"$work/sign.log" 2>&1 || { cat "$work/sign.log" >&2; fail "signing failed"; }
     osslsigncode extract-signature -in "$out/$name" -out "$out/$name.sig" >"$work/extract.log" 2>&1 ||
@@ -100,4 +100,4 @@ else
     cp "$built" "$out/$name"
 fi
 (cd "$out" && sha256sum "$name" ${signing:+"$name.sig"} "$name.buildinfo" >SHA256SUMS)
-say "$out: $(cd "$out" && ls | tr '\n' ' ')(commit $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown))"
+say "$out: $(cd "$out" && ls | tr '\n' ' ')(commit $(git -C "$checkout" rev-parse --short HEAD 2>/dev/null || echo unknown))"

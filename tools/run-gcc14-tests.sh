@@ -14,10 +14,10 @@ if [ "$(i686-w64-mingw32-g++-win32 -dumpversion | cut -d. -f1)" = 14 ]; then
 fi
 root=$("$here/debian-root.sh" trixie-gcc14 trixie g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make googletest \
        imagemagick libjpeg-turbo-progs)
-built=$korvane_root/build/gcc14
+built=$korvane_checkout/build/gcc14
 mkdir -p "$built"
 in_root() { # runs a step in the root, its output in a log that is shown when the step fails
-    (cd "$korvane_root" && "$here/in-root.sh" "$root" "$@") >"$built/step.log" 2>&1 ||
+    (cd "$korvane_checkout" && "$here/in-root.sh" "$root" "$@") >"$built/step.log" 2>&1 ||
         { cat "$built/step.log" >&2; echo "run-gcc14-tests: failed: $*" >&2; return 1; }
 }
 for preset in product product-x86_64; do

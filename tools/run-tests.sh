@@ -17,7 +17,7 @@ korvane_build_tested
 korvane_build "$preset"
 
 # CTest finds the test presets in the project's folder.
-cd "$korvane_root"
+cd "$korvane_checkout"
 status=0
 summaries=()
 machine_wine=$(korvane_wine_major)

@@ -26,9 +26,9 @@ korvane_launcher_of() {
     local product=product
     [ "$(korvane_processor)" = i686 ] || product=product-$(korvane_processor)
     korvane_tree=$(mktemp -d)
-    trap 'git -C "$korvane_root" worktree remove --force "$korvane_tree" 2>/dev/null || rm -rf "$korvane_tree"
+    trap 'git -C "$korvane_checkout" worktree remove --force "$korvane_tree" 2>/dev/null || rm -rf "$korvane_tree"
           korvane_end_wine_world "$korvane_session"' EXIT
-    git -C "$korvane_root" worktree add --detach "$korvane_tree" "$1" >/dev/null
+    git -C "$korvane_checkout" worktree add --detach "$korvane_tree" "$1" >/dev/null
     (cd "$korvane_tree" && cmake --preset "$product" >/dev/null && cmake --build --preset "$product" >/dev/null)
     # shellcheck disable=SC2034 # the scripts that source this file read it
     korvane_other_launcher=$korvane_tree/build/$product/KorvaneLauncher.exe

@@ -24,11 +24,11 @@ rows=(
 failures=0
 for row in "${rows[@]}"; do
     IFS='|' read -r folder line expected <<<"$row"
-    root=$(mktemp -d)
-    mkdir -p "$root"/{app,launch,settings,frame/win32,frame/codec,frame/window}
-    printf '#pragma once\n%s\n' "$line" >"$root/$folder/Header.h"
-    if "$check" "$root" >/dev/null 2>&1; then got=allowed; else got=refused; fi
-    rm -rf "$root"
+    tree=$(mktemp -d)
+    mkdir -p "$tree"/{app,launch,settings,frame/win32,frame/codec,frame/window}
+    printf '#pragma once\n%s\n' "$line" >"$tree/$folder/Header.h"
+    if "$check" "$tree" >/dev/null 2>&1; then got=allowed; else got=refused; fi
+    rm -rf "$tree"
     if [ "$got" = "$expected" ]; then echo "ok: $folder/ $line: $got"; else
         echo "FAILED: $folder/ $line: $got, not $expected"; failures=$((failures + 1)); fi
 done
