@@ -159,6 +159,51 @@ TEST_F(EngineFileSafetyTest, AFileHeldForAMomentIsWrittenOnceItIsLetGo)
     }
 }
 
+// A virus scanner opens the copy the moment the launcher has written it, as it reads a file that
+// just changed, and so holds it against its rename; it lets the copy go as the launcher tries the
+// rename again. The copy takes the file's place, and nothing is left beside it.
+TEST_F(EngineFileSafetyTest, ACopyHeldAtItsRenameTakesTheFilesPlaceOnceLetGo)
+{
+    const std::string before = "[Engine.Engine]\r\nLanguage=int\r\n";
+    WriteFileBytes(UserEngineFile(), before);
+    WriteFileBytes(InstallationEngineFile(), before);
+    const auto copy = UserEngineFile().parent_path() / "KorvaneLauncher.new";
+    UniqueFile scanner;
+    bool held = false;
+    // The per-user file's copy is renamed first; its second rename is the launcher's next try.
+    const auto scan = [&](int call) {
+        if (call == 1) {
+            scanner.reset(CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+            held = static_cast<bool>(scanner);
+        } else if (call == 2) {
+            scanner.reset();
+        }
+    };
+    const KillPoint renames{"MoveFileExW", 0, scan};
+    std::wstring line;
+    {
+        LauncherProcess launcher(Binaries() / "KorvaneLauncher.exe", Binaries(), renames);
+        HWND window = launcher.MainWindow();
+        ASSERT_TRUE(window);
+        Select(window, 1);
+        PressLaunch(window);
+        EXPECT_EQ(launcher.WaitForExit(), 0u);
+        const std::wstring start =
+            L"KorvaneLauncher: " + UserEngineFile().wstring() + L" [Engine.Engine] Language=deu: ";
+        for (const std::wstring& text : launcher.DebugOutput())
+            if (text.starts_with(start))
+                line = text.substr(start.size());
+    }
+    EXPECT_TRUE(held) << "the copy was not there to hold at its rename";
+    for (const auto& file : {UserEngineFile(), InstallationEngineFile()}) {
+        EXPECT_EQ(EngineLanguage(file), L"deu") << file;
+        EXPECT_EQ(FileNames(file.parent_path()), std::vector<std::wstring>{L"KorvaneRuvelEngine.ini"}) << file;
+    }
+    EXPECT_TRUE(line.starts_with(L"written after waiting ")) << line;
+    EXPECT_EQ(GameStarts().size(), 1u);
+}
+
 // An installation whose engine file is a symbolic link into a synced folder, made from the Linux
 // side by linked-engine-file.sh: the file it names is updated, and it stays a link.
 TEST_F(EngineFileSafetyTest, ALinkedFileIsUpdatedWhereItLiesAndStaysALink)

@@ -64,7 +64,8 @@ std::wstring DebugText(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& output)
     return text;
 }
 
-// The debug loop: ends the launcher as it enters the function for the nth time.
+// The debug loop: ends the launcher as it enters the function for the nth time, or runs what the
+// test does meanwhile at each time.
 bool DebugUntilKilled(HANDLE process, KillPoint at, const std::function<void(std::wstring text)>& heard)
 {
     BYTE* const target = at.function ? FunctionAddress(at.function) : nullptr;
@@ -100,7 +101,10 @@ bool DebugUntilKilled(HANDLE process, KillPoint at, const std::function<void(std
                 WriteByte(process, target, kBreakpoint);
                 armed = true;
             } else if (exception.ExceptionCode == EXCEPTION_BREAKPOINT && exception.ExceptionAddress == target) {
-                if (++calls == at.call) {
+                ++calls;
+                if (at.meanwhile)
+                    at.meanwhile(calls);
+                if (!at.meanwhile && calls == at.call) {
                     TerminateProcess(process, kKilledExitCode);
                     killed = true;
                 } else {

@@ -7,10 +7,13 @@
 #include <string>
 
 // Where a launcher is ended from outside, as the system ends a process that is killed: as it
-// enters the nth call of one of kernel32's functions. No function: it runs to its end.
+// enters the nth call of one of kernel32's functions. No function: it runs to its end. With
+// meanwhile, it is not ended: meanwhile runs at each call, with the call's number, while the
+// launcher waits at the function's entry, and the launcher goes on.
 struct KillPoint {
     const char* function;
     int call;
+    std::function<void(int call)> meanwhile = {};
 };
 
 // Starts the program as the debuggee of the calling thread, tells started its process and id, and
