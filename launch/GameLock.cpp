@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <iterator>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -34,16 +33,10 @@ ULONGLONG HashOfPath(std::wstring path)
 // the other one takes to look and start.
 void NameLock(const std::wstring& game, wchar_t (&name)[64])
 {
-    const auto halves = [](ULONGLONG value) {
-        return std::pair{static_cast<unsigned long>(value >> 32), static_cast<unsigned long>(value)};
-    };
-    if (const std::optional<ULONGLONG> index = IndexOf(game)) {
-        const auto [high, low] = halves(*index);
-        _snwprintf(name, std::size(name), L"Local\\KorvaneLauncher.Game.%08lX%08lX", high, low);
-    } else {
-        const auto [high, low] = halves(HashOfPath(game));
-        _snwprintf(name, std::size(name), L"Local\\KorvaneLauncher.Path.%08lX%08lX", high, low);
-    }
+    const std::optional<ULONGLONG> index = IndexOf(game);
+    const ULONGLONG value = index ? *index : HashOfPath(game);
+    _snwprintf(name, std::size(name), L"Local\\KorvaneLauncher.%ls.%08lX%08lX", index ? L"Game" : L"Path",
+               static_cast<unsigned long>(value >> 32), static_cast<unsigned long>(value));
     name[std::size(name) - 1] = L'\0';
 }
 

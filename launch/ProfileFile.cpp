@@ -203,6 +203,6 @@ int WriteProfileValue(const wchar_t* path, const wchar_t* section, const wchar_t
                   key, value, wait.Waited());
     else
         DebugLine(L"%ls [%ls] %ls=%ls: not written: %ls, still after %lu ms", name, section, key, value,
-                  wait.GaveUp() ? L"another program holds it open" : ProfileWriteText(outcome), wait.Waited());
+                  ProfileWriteText(outcome), wait.Waited());
     return written;
 }

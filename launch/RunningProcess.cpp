@@ -77,8 +77,8 @@ std::wstring ProgramOf(DWORD processId)
 }
 
 // The same file by its path, or by its identity where both files can be opened. The game's
-// identity is read once, and only where it is needed: a volume's serial number costs Wine a
-// call to its mount manager.
+// identity is read only where a path differs, and kept once read: a volume's serial number costs
+// Wine a call to its mount manager.
 bool SameFile(const std::wstring& program, const std::wstring& path, std::optional<FileIdentity>& file)
 {
     if (SameName(program, path))
