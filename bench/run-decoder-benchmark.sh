@@ -13,4 +13,7 @@ cp "$here/../app/resources/picture.jpg" "$pictures/shipped.jpg"
 djpeg -ppm "$pictures/shipped.jpg" > "$pictures/source.ppm"
 cjpeg -sample 2x2 -quality 90 "$pictures/source.ppm" > "$pictures/sampled-420.jpg"
 cjpeg -progressive -quality 90 "$pictures/source.ppm" > "$pictures/progressive.jpg"
+# The decoder takes its widest path that the processor has.
+widest=$(grep -q -m1 -w avx2 /proc/cpuinfo && echo AVX2 || echo SSE2)
+echo "processor: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(nproc) processors; widest path $widest"
 "$folder/DecoderBenchmark" "${1:-300}" "$pictures/shipped.jpg" "$pictures/sampled-420.jpg" "$pictures/progressive.jpg"

@@ -14,7 +14,7 @@ import pefile
 # file's real size (the README's Performance table gives it), so that a change that brings much in
 # is seen. GCC 13 and later build the same sources about 6.5 KB larger (measured with 14: its
 # libgcc unwinder 2.7 KB, the rest its code at -O3). A file without its link map gets the largest.
-BUDGETS = {12: 270_000, 13: 276_000, 14: 276_000}
+BUDGETS = {12: 276_000, 13: 284_000, 14: 284_000}
 SYSTEM_DLLS = {"ntdll.dll", "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comctl32.dll",
                "shell32.dll", "msvcrt.dll"}
 # The system DLLs that the program loads by name only when it needs them, each from the system's

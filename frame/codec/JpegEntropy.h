@@ -50,7 +50,9 @@ public:
     int Extended(int size)
     {
         const int value = Bits(size);
-        return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+        // The sign without a branch, which the data would mispredict half the time.
+        const int negative = (value - (1 << (size - 1))) >> 31;
+        return value + (negative & (1 - (1 << size)));
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "JpegInverseDct.h"
 
-#include "JpegSse2.h"
+#include "JpegInverseDctPasses.h"
+#include "JpegInverseDctWide.h"
+#include "JpegSimd.h"
 
 #include <array>
 #include <cstring>
@@ -30,13 +32,6 @@ private:
     }
     std::uint32_t bits_;
 };
-
-constexpr int kConstBits = 13;
-constexpr int kPass1Bits = 2;
-constexpr std::int32_t Fix(double x)
-{
-    return static_cast<std::int32_t>(x * (1 << kConstBits) + 0.5);
-}
 
 constexpr std::int32_t Descale(Wrapping x, int n)
 {
@@ -95,110 +90,6 @@ void IdctPass(const Wrapping* in, int stride, Wrapping out[8])
     out[4] = tmp13 - tmp0;
 }
 
-#ifdef KORVANE_JPEG_SSE2
-// The same passes on eight columns (then rows) at once, each pair of products by one multiply-add
-// into 32 bits, with constants that make every sum the plain path's to the bit.
-// a * x + b * y for the lanes of x and y, in 32 bits: the low four lanes, then the high four.
-struct Wide {
-    __m128i low, high;
-};
-KORVANE_SSE2 inline Wide MultiplyAdd(__m128i x, __m128i y, __m128i constants)
-{
-    return {_mm_madd_epi16(_mm_unpacklo_epi16(x, y), constants), _mm_madd_epi16(_mm_unpackhi_epi16(x, y), constants)};
-}
-KORVANE_SSE2 inline Wide operator+(Wide a, Wide b)
-{
-    return {_mm_add_epi32(a.low, b.low), _mm_add_epi32(a.high, b.high)};
-}
-KORVANE_SSE2 inline Wide operator-(Wide a, Wide b)
-{
-    return {_mm_sub_epi32(a.low, b.low), _mm_sub_epi32(a.high, b.high)};
-}
-template <int Bits>
-KORVANE_SSE2 inline __m128i Descaled(Wide x)
-{
-    const __m128i half = _mm_set1_epi32(1 << (Bits - 1));
-    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(x.low, half), Bits),
-                           _mm_srai_epi32(_mm_add_epi32(x.high, half), Bits));
-}
-
-// A pass's outputs from its even and odd halves, descaled to 16 bits.
-template <int Bits>
-KORVANE_SSE2 inline void Combine(__m128i v[8], const Wide (&even)[4], const Wide (&odd)[4])
-{
-    for (int i = 0; i < 4; ++i) {
-        v[i] = Descaled<Bits>(even[i] + odd[3 - i]);
-        v[7 - i] = Descaled<Bits>(even[i] - odd[3 - i]);
-    }
-}
-
-template <int Bits>
-KORVANE_SSE2 inline void IdctPassSse2(__m128i v[8])
-{
-    const Wide even3 = MultiplyAdd(v[2], v[6], Pair(Fix(0.541196100) + Fix(0.765366865), Fix(0.541196100)));
-    const Wide even2 = MultiplyAdd(v[2], v[6], Pair(Fix(0.541196100), Fix(0.541196100) - Fix(1.847759065)));
-    const Wide even0 = MultiplyAdd(v[0], v[4], Pair(1 << kConstBits, 1 << kConstBits));
-    const Wide even1 = MultiplyAdd(v[0], v[4], Pair(1 << kConstBits, -(1 << kConstBits)));
-    const Wide tmp10 = even0 + even3;
-    const Wide tmp13 = even0 - even3;
-    const Wide tmp11 = even1 + even2;
-    const Wide tmp12 = even1 - even2;
-
-    const __m128i z3 = _mm_add_epi16(v[7], v[3]);
-    const __m128i z4 = _mm_add_epi16(v[5], v[1]);
-    const Wide z3r = MultiplyAdd(z3, z4, Pair(Fix(1.175875602) - Fix(1.961570560), Fix(1.175875602)));
-    const Wide z4r = MultiplyAdd(z3, z4, Pair(Fix(1.175875602), Fix(1.175875602) - Fix(0.390180644)));
-    const Wide odd0 = MultiplyAdd(v[7], v[1], Pair(Fix(0.298631336) - Fix(0.899976223), -Fix(0.899976223))) + z3r;
-    const Wide odd3 = MultiplyAdd(v[7], v[1], Pair(-Fix(0.899976223), Fix(1.501321110) - Fix(0.899976223))) + z4r;
-    const Wide odd1 = MultiplyAdd(v[5], v[3], Pair(Fix(2.053119869) - Fix(2.562915447), -Fix(2.562915447))) + z4r;
-    const Wide odd2 = MultiplyAdd(v[5], v[3], Pair(-Fix(2.562915447), Fix(3.072711026) - Fix(2.562915447))) + z3r;
-
-    Combine<Bits>(v, {tmp10, tmp11, tmp12, tmp13}, {odd0, odd1, odd2, odd3});
-}
-
-// The same pass where inputs 4 to 7 are zero: each output pair comes from one multiply-add of
-// inputs (2, 0) and one of (3, 1), with constants that fold the terms together exactly.
-template <int Bits>
-KORVANE_SSE2 inline void IdctPassOfFourSse2(__m128i v[8])
-{
-    constexpr std::int32_t even3 = Fix(0.541196100) + Fix(0.765366865);
-    constexpr std::int32_t even2 = Fix(0.541196100);
-    constexpr std::int32_t dc = 1 << kConstBits;
-    const Wide tmp10 = MultiplyAdd(v[2], v[0], Pair(even3, dc));
-    const Wide tmp13 = MultiplyAdd(v[2], v[0], Pair(-even3, dc));
-    const Wide tmp11 = MultiplyAdd(v[2], v[0], Pair(even2, dc));
-    const Wide tmp12 = MultiplyAdd(v[2], v[0], Pair(-even2, dc));
-    constexpr std::int32_t z3 = Fix(1.175875602) - Fix(1.961570560);
-    constexpr std::int32_t z4 = Fix(1.175875602) - Fix(0.390180644);
-    const Wide odd0 = MultiplyAdd(v[3], v[1], Pair(z3, Fix(1.175875602) - Fix(0.899976223)));
-    const Wide odd3 = MultiplyAdd(v[3], v[1], Pair(Fix(1.175875602), z4 + Fix(1.501321110) - Fix(0.899976223)));
-    const Wide odd1 = MultiplyAdd(v[3], v[1], Pair(Fix(1.175875602) - Fix(2.562915447), z4));
-    const Wide odd2 = MultiplyAdd(v[3], v[1], Pair(z3 + Fix(3.072711026) - Fix(2.562915447), Fix(1.175875602)));
-
-    Combine<Bits>(v, {tmp10, tmp11, tmp12, tmp13}, {odd0, odd1, odd2, odd3});
-}
-
-KORVANE_SSE2 inline void Transpose(__m128i v[8])
-{
-    const __m128i a0 = _mm_unpacklo_epi16(v[0], v[1]), a1 = _mm_unpackhi_epi16(v[0], v[1]);
-    const __m128i a2 = _mm_unpacklo_epi16(v[2], v[3]), a3 = _mm_unpackhi_epi16(v[2], v[3]);
-    const __m128i a4 = _mm_unpacklo_epi16(v[4], v[5]), a5 = _mm_unpackhi_epi16(v[4], v[5]);
-    const __m128i a6 = _mm_unpacklo_epi16(v[6], v[7]), a7 = _mm_unpackhi_epi16(v[6], v[7]);
-    const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
-    const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
-    const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
-    const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
-    v[0] = _mm_unpacklo_epi64(b0, b4);
-    v[1] = _mm_unpackhi_epi64(b0, b4);
-    v[2] = _mm_unpacklo_epi64(b1, b5);
-    v[3] = _mm_unpackhi_epi64(b1, b5);
-    v[4] = _mm_unpacklo_epi64(b2, b6);
-    v[5] = _mm_unpackhi_epi64(b2, b6);
-    v[6] = _mm_unpacklo_epi64(b3, b7);
-    v[7] = _mm_unpackhi_epi64(b3, b7);
-}
-#endif
-
 void InverseDctPlain(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out, int stride)
 {
     std::array<Wrapping, 64> workspace;
@@ -230,61 +121,72 @@ void InverseDctPlain(const std::int16_t* coefficients, const std::uint16_t* quan
     }
 }
 
-#ifdef KORVANE_JPEG_SSE2
-template <bool FourByFour>
-KORVANE_SSE2 void InverseDctSse2(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out,
-                                 int stride)
-{
-    __m128i v[8];
-    for (int row = 0; row < (FourByFour ? 4 : 8); ++row)
-        v[row] = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + row * 8)),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(quantization + row * 8)));
-    // Columns 4 to 7 being zero too, so are the first pass's outputs there, rows 4 to 7 once turned.
-    if constexpr (FourByFour) {
-        IdctPassOfFourSse2<kConstBits - kPass1Bits>(v);
-        Transpose(v);
-        IdctPassOfFourSse2<kConstBits + kPass1Bits + 3>(v);
-    } else {
-        IdctPassSse2<kConstBits - kPass1Bits>(v);
-        Transpose(v);
-        IdctPassSse2<kConstBits + kPass1Bits + 3>(v);
-    }
-    Transpose(v);
-    const __m128i centre = _mm_set1_epi16(128);
-    for (int row = 0; row < 8; row += 2, out += 2 * stride) {
-        const __m128i levels = _mm_packus_epi16(_mm_adds_epi16(v[row], centre), _mm_adds_epi16(v[row + 1], centre));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), levels);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + stride), _mm_unpackhi_epi64(levels, levels));
-    }
-}
-#endif
-
-} // namespace
-
-void InverseDct(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out, int stride)
-{
-#ifdef KORVANE_JPEG_SSE2
-    if (ProcessorHasSse2())
-        return InverseDctSse2<false>(coefficients, quantization, out, stride);
-#endif
-    InverseDctPlain(coefficients, quantization, out, stride);
-}
-
-void InverseDctOfFourByFour(const std::int16_t* coefficients, const std::uint16_t* quantization, std::uint8_t* out,
-                            int stride)
-{
-#ifdef KORVANE_JPEG_SSE2
-    if (ProcessorHasSse2())
-        return InverseDctSse2<true>(coefficients, quantization, out, stride);
-#endif
-    InverseDctPlain(coefficients, quantization, out, stride);
-}
-
 void InverseDctOfDc(int coefficient, int quantization, std::uint8_t* out, int stride)
 {
     // Both passes of the transform reduce to one rounding of the DC term.
     const Wrapping dc = Wrapping(coefficient) * quantization * (1 << (kConstBits + kPass1Bits));
     const std::uint8_t level = Clamp(Descale(dc, kConstBits + kPass1Bits + 3) + 128);
-    for (int row = 0; row < 8; ++row, out += stride)
-        std::memset(out, level, 8);
+    const std::uint64_t levels = level * 0x0101010101010101u;
+    for (int row = 0; row < 8; ++row)
+        std::memcpy(out + row * stride, &levels, 8);
+}
+
+// Zig-zag places 0 to 9 all lie in a block's top left 4 x 4; place 10 is the first below it.
+constexpr int kLastOfFourByFour = 9;
+
+} // namespace
+
+void JpegInverseDcts::Transform(const std::array<std::uint16_t, 64>& quantization, std::uint8_t* out, int stride,
+                                int last)
+{
+    JpegBlock& coefficients = Coefficients();
+    if (last == 0) {
+        InverseDctOfDc(coefficients[0], quantization[0], out, stride);
+        coefficients[0] = 0;
+        return;
+    }
+#ifdef KORVANE_JPEG_SSE2
+    if (ProcessorHasSse2()) {
+        if (last <= kLastOfFourByFour)
+            return TransformWide<true>(quantization.data(), out, stride);
+        return TransformWide<false>(quantization.data(), out, stride);
+    }
+#endif
+    InverseDctPlain(coefficients.data(), quantization.data(), out, stride);
+    coefficients.fill(0);
+}
+
+#ifdef KORVANE_JPEG_SSE2
+template <bool FourByFour>
+void JpegInverseDcts::TransformWide(const std::uint16_t* quantization, std::uint8_t* out, int stride)
+{
+    const JpegTransformedBlock block{Coefficients().data(), quantization, out, stride};
+#ifdef KORVANE_JPEG_AVX2
+    if (ProcessorHasAvx2()) {
+        Waiting& waiting = waiting_[FourByFour];
+        if (waiting.block < 0) {
+            // This block waits; the next coefficients go to the block that neither kind holds.
+            waiting = {next_, quantization, out, stride};
+            const int other = waiting_[!FourByFour].block;
+            next_ = other < 0 ? (next_ + 1) % 3 : 3 - next_ - other;
+            return;
+        }
+        InverseDctsAvx2<FourByFour>(Transformed(waiting), block);
+        waiting.block = -1;
+        return;
+    }
+#endif
+    InverseDctSse2<FourByFour>(block);
+}
+#endif
+
+void JpegInverseDcts::Finish()
+{
+#ifdef KORVANE_JPEG_AVX2
+    if (waiting_[false].block >= 0)
+        InverseDctSse2<false>(Transformed(waiting_[false]));
+    if (waiting_[true].block >= 0)
+        InverseDctSse2<true>(Transformed(waiting_[true]));
+    waiting_[false].block = waiting_[true].block = -1;
+#endif
 }

@@ -30,6 +30,7 @@ JpegRowBuilder::JpegRowBuilder(const JpegFrame& frame, TPixelBands& bands)
 // unit row's first: the rows are put out one unit row late, the last with it.
 bool JpegRowBuilder::UnitRowDone(int unitRow)
 {
+    transforms_.Finish();
     if (!blendsRows_)
         return OutputUnitRow(unitRow);
     if (unitRow > 0 && !OutputUnitRow(unitRow - 1))
@@ -46,9 +47,11 @@ void JpegRowBuilder::BuildFrom(const JpegCoefficients& coefficients)
             const auto& quant = QuantTable(component);
             const int down = plane.component->down;
             for (int row = unitRow * down; row < (unitRow + 1) * down; ++row)
-                for (int column = 0; column < plane.component->unitBlocksWide; ++column)
-                    InverseDct(coefficients.At(component, row, column).data(), quant.data(),
-                               plane.BlockSamples(row, column, unitRow, unitRow % RingUnits()), plane.stride);
+                for (int column = 0; column < plane.component->unitBlocksWide; ++column) {
+                    transforms_.Coefficients() = coefficients.At(component, row, column);
+                    transforms_.Transform(quant, plane.BlockSamples(row, column, unitRow, unitRow % RingUnits()),
+                                          plane.stride, 63);
+                }
         }
         if (!UnitRowDone(unitRow))
             return;

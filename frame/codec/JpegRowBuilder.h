@@ -20,18 +20,13 @@ public:
     // Tells the bands the picture's size.
     JpegRowBuilder(const JpegFrame& frame, TPixelBands& bands);
 
-    void Block(int component, int blockRow, int blockColumn, int unitRow, const JpegBlock& coefficients,
-               int last) override
+    JpegBlock& Coefficients() override { return transforms_.Coefficients(); }
+    void Block(int component, int blockRow, int blockColumn, int unitRow, int last) override
     {
         Plane& plane = planes_[static_cast<std::size_t>(component)];
-        const auto& quant = QuantTable(component);
-        std::uint8_t* samples = plane.BlockSamples(blockRow, blockColumn, unitRow, unitRow % RingUnits());
-        if (last == 0)
-            InverseDctOfDc(coefficients[0], quant[0], samples, plane.stride);
-        else if (last <= kLastOfFourByFour)
-            InverseDctOfFourByFour(coefficients.data(), quant.data(), samples, plane.stride);
-        else
-            InverseDct(coefficients.data(), quant.data(), samples, plane.stride);
+        transforms_.Transform(QuantTable(component),
+                              plane.BlockSamples(blockRow, blockColumn, unitRow, unitRow % RingUnits()), plane.stride,
+                              last);
     }
     // Gives whether the bands want more rows.
     bool UnitRowDone(int unitRow) override;
@@ -39,9 +34,6 @@ public:
     void BuildFrom(const JpegCoefficients& coefficients);
 
 private:
-    // Zig-zag places 0 to 9 all lie in a block's top left 4 x 4; place 10 is the first below it.
-    static constexpr int kLastOfFourByFour = 9;
-
     struct Plane {
         const JpegComponent* component = nullptr;
         std::vector<std::uint8_t> samples;
@@ -77,4 +69,5 @@ private:
     const bool blendsRows_;
     TPixelBands& bands_;
     std::vector<Plane> planes_;
+    JpegInverseDcts transforms_;
 };

@@ -12,12 +12,16 @@ JpegScanDecoder::JpegScanDecoder(std::span<const std::uint8_t> data, const JpegF
 
 bool JpegScanDecoder::DecodeTo(JpegBlockSink* sink)
 {
+    // Without a sink the coefficients go nowhere: they are written and never read.
+    JpegBlock unread;
     for (int unitRow = 0; unitRow < frame_.unitsHigh; ++unitRow) {
-        DecodeUnitRow(unitRow, [this, sink, unitRow](JpegScanComponent& component, int row, int column) {
-            JpegBlock coefficients{};
-            const int last = DecodeBlock(component, coefficients);
-            if (sink)
-                sink->Block(component.index, row, column, unitRow, coefficients, last);
+        DecodeUnitRow(unitRow, [this, sink, unitRow, &unread](JpegScanComponent& component, int row, int column) {
+            if (sink) {
+                const int last = DecodeBlock(component, sink->Coefficients());
+                sink->Block(component.index, row, column, unitRow, last);
+            } else {
+                DecodeBlock(component, unread);
+            }
         });
         if (sink && !sink->UnitRowDone(unitRow))
             return false;

@@ -1,6 +1,7 @@
 #include "JpegUpsampling.h"
 
-#include "JpegSse2.h"
+#include "JpegSimd.h"
+#include "JpegUpsamplingWide.h"
 
 namespace {
 
@@ -22,54 +23,38 @@ void WidenPlain(const std::uint16_t* sums, int width, Rounding rounding, std::ui
     }
 }
 
-#ifdef KORVANE_JPEG_SSE2
-KORVANE_SSE2 void WidenSse2(const std::uint16_t* sums, int width, Rounding rounding, std::uint8_t* out)
+// sums[x] = 3 in[x] + neighbour[x], for x in 0..width - 1.
+void SumRowsOf(const std::uint8_t* in, const std::uint8_t* neighbour, int width, std::uint16_t* sums)
 {
-    const __m128i even = _mm_set1_epi16(static_cast<short>(rounding.even));
-    const __m128i odd = _mm_set1_epi16(static_cast<short>(rounding.odd));
-    for (int x = 1; x <= width; x += 8, out += 16) {
-        const __m128i current = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + x));
-        const __m128i near = _mm_add_epi16(current, _mm_add_epi16(current, current));
-        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + x - 1));
-        const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + x + 1));
-        const __m128i evens = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(near, left), even), 4);
-        const __m128i odds = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(near, right), odd), 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         _mm_packus_epi16(_mm_unpacklo_epi16(evens, odds), _mm_unpackhi_epi16(evens, odds)));
-    }
-}
-
-KORVANE_SSE2 void SumRowsSse2(const std::uint8_t* in, const std::uint8_t* neighbour, int width, std::uint16_t* sums)
-{
-    const __m128i zero = _mm_setzero_si128();
-    for (int x = 0; x < width; x += 8) {
-        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x)), zero);
-        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(neighbour + x)), zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x), _mm_add_epi16(_mm_add_epi16(a, a), _mm_add_epi16(a, b)));
-    }
-}
-
+#ifdef KORVANE_JPEG_AVX2
+    if (ProcessorHasAvx2())
+        return SumRowsAvx2(in, neighbour, width, sums);
 #endif
+#ifdef KORVANE_JPEG_SSE2
+    if (ProcessorHasSse2())
+        return SumRowsSse2(in, neighbour, width, sums);
+#endif
+    for (int x = 0; x < width; ++x)
+        sums[x] = static_cast<std::uint16_t>(in[x] * 3 + neighbour[x]);
+}
 
 // Sums of 3 in + 1 neighbour (the neighbour the row itself: 4 in) into sums[1..width], edges repeated.
 void SumRows(const std::uint8_t* in, const std::uint8_t* neighbour, int width, std::uint16_t* sums)
 {
-#ifdef KORVANE_JPEG_SSE2
-    if (ProcessorHasSse2())
-        SumRowsSse2(in, neighbour, width, sums + 1);
-    else
-#endif
-        for (int x = 0; x < width; ++x)
-            sums[x + 1] = static_cast<std::uint16_t>(in[x] * 3 + neighbour[x]);
+    SumRowsOf(in, neighbour, width, sums + 1);
     sums[0] = sums[1];
     sums[width + 1] = sums[width];
 }
 
 void Widen(const std::uint16_t* sums, int width, Rounding rounding, std::uint8_t* out)
 {
+#ifdef KORVANE_JPEG_AVX2
+    if (ProcessorHasAvx2())
+        return WidenAvx2(sums, width, rounding.even, rounding.odd, out);
+#endif
 #ifdef KORVANE_JPEG_SSE2
     if (ProcessorHasSse2())
-        return WidenSse2(sums, width, rounding, out);
+        return WidenSse2(sums, width, rounding.even, rounding.odd, out);
 #endif
     WidenPlain(sums, width, rounding, out);
 }

@@ -124,8 +124,8 @@ ROWS = [
     ("own error throwers", "cow-string-inst.o kept out", linked("cow-string-inst.o"), BOTH),
     ("own terminate handler", "vterminate.o kept out", linked("vterminate.o"), BOTH),
     ("no string of the run time's own", "wstring-inst.o kept out", linked("wstring-inst.o"), BOTH),
-    ("size budget", "GCC 12's budget (270,336 bytes)", grown(270_336, 12), BOTH),
-    ("size budget", "GCC 14's budget (276,480 bytes)", grown(276_480, 14), BOTH),
+    ("size budget", "GCC 12's budget (276,480 bytes)", grown(276_480, 12), BOTH),
+    ("size budget", "GCC 14's budget (284,160 bytes)", grown(284_160, 14), BOTH),
 ]
 
 
