@@ -12,8 +12,8 @@ import pefile
 
 # The size budget, by the major version of the GCC that linked the file: 8 to 16 KB above the
 # file's real size (the README's Performance table gives it), so that a change that brings much in
-# is seen. GCC 13 and later build the same sources about 6.5 KB larger (measured with 14: its
-# libgcc unwinder 2.7 KB, the rest its code at -O3). A file without its link map gets the largest.
+# is seen; why GCC 13 and later build the same sources larger is in docs/shipped-file.md. A file
+# without its link map gets the largest.
 BUDGETS = {12: 276_000, 13: 284_000, 14: 284_000}
 SYSTEM_DLLS = {"ntdll.dll", "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comctl32.dll",
                "shell32.dll", "msvcrt.dll"}

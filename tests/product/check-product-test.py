@@ -5,12 +5,28 @@ Each row makes a copy of the good file that lacks one property and runs the chec
 change one thing in its header, as a linker without the flag would have written it, and put the
 header's checksum right again (but for the checksum's own row); the link-map rows put the file
 beside a link map that names a member of the run time that the program keeps out."""
+import importlib.util
 import os
 import re
 import subprocess
 import sys
 
 import pefile
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools/check-product.py")
+
+
+def budgets():
+    """The check's own budgets, so that the rows below follow them."""
+    spec = importlib.util.spec_from_file_location("check_product", CHECK)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.BUDGETS
+
+
+def just_over(size):
+    """The least size above SIZE that a file's sections, 512 bytes each, can make."""
+    return (size // 512 + 1) * 512
 
 DLL = pefile.DLL_CHARACTERISTICS
 SECTION = pefile.SECTION_CHARACTERISTICS
@@ -124,16 +140,14 @@ ROWS = [
     ("own error throwers", "cow-string-inst.o kept out", linked("cow-string-inst.o"), BOTH),
     ("own terminate handler", "vterminate.o kept out", linked("vterminate.o"), BOTH),
     ("no string of the run time's own", "wstring-inst.o kept out", linked("wstring-inst.o"), BOTH),
-    ("size budget", "GCC 12's budget (276,480 bytes)", grown(276_480, 12), BOTH),
-    ("size budget", "GCC 14's budget (284,160 bytes)", grown(284_160, 14), BOTH),
-]
+] + [("size budget", f"GCC {gcc}'s budget ({just_over(budget):,} bytes)", grown(just_over(budget), gcc), BOTH)
+      for gcc, budget in budgets().items() if gcc in (12, 14)]
 
 
 def main():
     exe, arch, folder = sys.argv[1:4]
-    check = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools/check-product.py")
     os.makedirs(folder, exist_ok=True)
-    good = subprocess.run([check, exe, arch], capture_output=True, text=True)
+    good = subprocess.run([CHECK, exe, arch], capture_output=True, text=True)
     if good.returncode != 0:
         print(f"FAILED: the good file does not pass:\n{good.stderr}")
         sys.exit(1)
@@ -146,7 +160,7 @@ def main():
         if os.path.exists(copy + ".map"):
             os.remove(copy + ".map")
         make(exe, copy)
-        result = subprocess.run([check, copy, arch], capture_output=True, text=True)
+        result = subprocess.run([CHECK, copy, arch], capture_output=True, text=True)
         named = re.findall(r'fails "([^"]+)"', result.stderr)
         if result.returncode != 0 and named == [name]:
             print(f"ok: without {lacking}, the check fails and names \"{name}\"")
