@@ -396,6 +396,9 @@ TEST(JpegDecoderMutations, EveryVariantOfTheLaunchersPictureDecodesOrIsRefused)
 {
     const Bytes originals[] = {PictureBytes("launcher.jpg"), PictureBytes("launcher-cjpeg.jpg"),
                                PictureBytes("launcher-progressive.jpg")};
+    // A missing picture would be mutated at places it does not have.
+    for (const Bytes& original : originals)
+        ASSERT_FALSE(original.empty()) << "a picture is missing from " << PictureTests().folder;
     const int first = PictureTests().firstVariant;
     const int count = PictureTests().variants;
     int decoded = 0;
