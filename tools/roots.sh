@@ -8,11 +8,13 @@
 #                        succeeds; fails, saying nothing, where they can
 #   korvane_free_ids     the first of 65536 subordinate ids that no user has in /etc/subuid and
 #                        /etc/subgid
-#   korvane_namespace [--net] COMMAND [ARGS]
-#                        runs COMMAND in a mount namespace of its own (and a network namespace
-#                        with --net), as root: an ordinary user's run is root in a user namespace
-#                        of its own, where the user's own files stay theirs and the ids that
-#                        /etc/subuid and /etc/subgid give them stand for the roots' other users
+#   korvane_namespace [--run] COMMAND [ARGS]
+#                        runs COMMAND in a mount namespace of its own, as root: an ordinary
+#                        user's run is root in a user namespace of its own, where the user's own
+#                        files stay theirs and the ids that /etc/subuid and /etc/subgid give them
+#                        stand for the roots' other users. With --run also a network and processes
+#                        of its own: COMMAND is the first of them, and every process that the run
+#                        starts ends with it, however it ends
 #   korvane_lend_root ROOT
 #                        inside such a namespace: lends ROOT the machine's /proc and /dev, /tmp
 #                        and the project's folder at the same paths, so that both sides name
@@ -63,13 +65,15 @@ korvane_namespaces_refused() {
 }
 
 korvane_namespace() {
-    local options=(--mount --propagation private "${korvane_user_namespace[@]}")
-    if [ "${1:-}" = --net ]; then
-        options+=(--net)
+    local options=(--mount --propagation private "${korvane_user_namespace[@]}") entry=()
+    if [ "${1:-}" = --run ]; then
+        options+=(--net --pid --fork --kill-child --mount-proc)
+        # The run ends with the shell that starts it, even when that shell is killed.
+        entry=(setpriv --pdeathsig KILL)
         shift
     fi
     # Inside, this user is root: the cache stays the one of the user who entered.
-    KORVANE_CACHE=$(korvane_cache) unshare "${options[@]}" "$@"
+    KORVANE_CACHE=$(korvane_cache) "${entry[@]}" unshare "${options[@]}" "$@"
 }
 
 korvane_lend_root() {

@@ -7,6 +7,9 @@
 # KORVANE_WINES names the Wines to run: "8 10" (the default), "8" or "10".
 # Arguments go to ctest.
 set -euo pipefail
+# Ctrl+C ends each Wine's run with every process of it (with-wine.sh); CTest then ends without its
+# summary, and this run says why instead of going on to the next Wine.
+trap 'echo "run-tests: interrupted" >&2; exit 130' INT
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/bootstrap.sh"
 . "$here/presets.sh"
@@ -46,12 +49,12 @@ for wine in ${KORVANE_WINES:-8 10}; do
         fi
         selection=(-L wine)
     fi
-    runner=("$here/with-wine.sh" "$wine")
+    # A simple command of the pipeline is a child of this shell itself: it ends with this shell,
+    # even when this is killed, and every process of its run with it (roots.sh: korvane_namespace).
+    runner=(setpriv --pdeathsig KILL "$here/with-wine.sh" "$wine")
     log=$korvane_built/ctest-wine$wine.log
-    {
-        echo "Under $("${runner[@]}" "$here/wine-run.sh" "$korvane_built" --version)"
-        "${runner[@]}" ctest --preset "$preset" "${selection[@]}" "${exclusion[@]}" "$@"
-    } 2>&1 | tee "$log" || status=1
+    echo "Under $("${runner[@]}" "$here/wine-run.sh" "$korvane_built" --version)" | tee "$log"
+    "${runner[@]}" ctest --preset "$preset" "${selection[@]}" "${exclusion[@]}" "$@" 2>&1 | tee -a "$log" || status=1
     summaries+=("Wine $wine: $(grep -E '^[0-9]+% tests passed|No tests were found' "$log" || echo 'no summary: the run did not end')")
 done
 echo

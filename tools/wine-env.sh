@@ -87,9 +87,9 @@ korvane_start_vnc_server() {
     return 1
 }
 
-# The ids of the Wine servers that serve this world's prefix, found by the prefix in their
-# environment: one server of a run, or a server that a run cut short left behind.
-korvane_world_servers() {
+# The id of the Wine server that serves this world's prefix, found by the prefix in its
+# environment.
+korvane_world_server() {
     local environment pid
     for environment in /proc/[0-9]*/environ; do
         pid=${environment#/proc/}
@@ -104,13 +104,6 @@ korvane_world_servers() {
 korvane_end_wine_world() {
     korvane_enter_wine_world "$@"
     korvane_wineserver -k 2>/dev/null || true
-    # A server that a run cut short left is out of -k's reach once that run's own /tmp, which
-    # held its socket, has gone: it is ended by its id.
-    local stray
-    for stray in $(korvane_world_servers); do
-        kill "$stray" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$stray" 2>/dev/null || break; sleep 0.1; done
-    done
     local pid
     pid=$(cat "$korvane_world/x-server" 2>/dev/null) || pid=""
     # Only the X server that the world started, and only while that id is still an X server.

@@ -4,8 +4,9 @@
 # The machine's own Wine where it is that one; the other lives in a root folder of its own
 # (debian-root.sh makes it once), which is lent the project's folder and /tmp at the same paths,
 # so both sides name every file alike. The command runs in namespaces of its own (roots.sh) with
-# a /tmp of its own and a network of its own, so that two runs side by side share no X server's
-# lock or socket and no Wine server's folder; its mounts end with it. Where this user may have no
+# a /tmp of its own, a network of its own and processes of their own, so that two runs side by
+# side share no X server's lock or socket and no Wine server's folder; its mounts end with it, and
+# every process that it started ends with it, whether it ends, is interrupted or is killed. Where this user may have no
 # namespaces, the machine's Wine runs without them and the other cannot run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,7 +36,7 @@ if [ "${1:-}" != --inside ]; then
     tmp=$(mktemp -d "${TMPDIR:-/tmp}/korvane-run.XXXXXX")
     trap 'rm -rf "$tmp"' EXIT
     status=0
-    korvane_namespace --net "$0" --inside "$tmp" "$root" "$version" "$@" || status=$?
+    korvane_namespace --run "$0" --inside "$tmp" "$root" "$version" "$@" || status=$?
     exit $status
 fi
 tmp=$2 root=$3 version=$4
@@ -59,4 +60,10 @@ if [ -n "$root" ]; then
 fi
 # The working folder as the new mounts show it.
 cd "$PWD"
-exec "$@"
+# Not exec: this shell is the run's first process, which takes in the processes that their
+# parents leave (Wine's server, its system processes, the X servers) and reaps them as they end.
+# Interrupted, it ends them all at once, whatever each makes of the signal. "<&0": a background
+# job's input would be /dev/null.
+"$@" <&0 &
+trap 'echo "with-wine: interrupted" >&2; kill -KILL -1; exit 130' INT TERM
+wait $!

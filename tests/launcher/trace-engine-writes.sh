@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/wine-env.sh"
 folder=$(cd "$1" && pwd)
 korvane_enter_wine_world "$folder"
-server=$(korvane_world_servers | tail -n 1)
+server=$(korvane_world_server | head -n 1)
 if [ -z "$server" ]; then
     echo "trace-engine-writes: the Wine world of $folder has no server running" >&2
     exit 1
