@@ -1,5 +1,6 @@
 #include "JpegColourFixed.h"
 #include "JpegColourWide.h"
+#include "JpegConstantPair.h"
 
 #include <immintrin.h>
 
@@ -22,8 +23,7 @@ __m256i Rounded(__m256i x, std::int16_t c)
 // (a * first + b * second + kColourHalf) >> kColourScaleBits, through 32 bits.
 __m256i Term(__m256i first, __m256i second, std::int32_t a, std::int32_t b)
 {
-    const __m256i constants = _mm256_set1_epi32(
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(b) << 16 | (static_cast<std::uint32_t>(a) & 0xFFFF)));
+    const __m256i constants = _mm256_set1_epi32(ConstantPair(a, b));
     const __m256i half = _mm256_set1_epi32(kColourHalf);
     const __m256i low = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(first, second), constants), half);
     const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(first, second), constants), half);

@@ -1,5 +1,6 @@
 #include "JpegColourFixed.h"
 #include "JpegColourWide.h"
+#include "JpegConstantPair.h"
 
 #include <emmintrin.h>
 
@@ -11,11 +12,9 @@ __m128i Load(const std::uint8_t* samples)
     return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples)), _mm_setzero_si128());
 }
 
-// Two 16-bit constants in every 32-bit lane, a in the low half and b in the high half.
 __m128i Pair(std::int32_t a, std::int32_t b)
 {
-    return _mm_set1_epi32(
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(b) << 16 | (static_cast<std::uint32_t>(a) & 0xFFFF)));
+    return _mm_set1_epi32(ConstantPair(a, b));
 }
 
 // (a * first + b * second + kColourHalf) >> kColourScaleBits for the constants' pair (a, b).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JpegConstantPair.h"
+
 #include <cstdint>
 
 // The accurate integer inverse DCT of the reference decoder (libjpeg's "islow"): its constants,
@@ -31,13 +33,8 @@ struct JpegInverseDctPasses {
         return {Lanes::MultiplyAdd(Lanes::InterleaveLow16(x, y), constants),
                 Lanes::MultiplyAdd(Lanes::InterleaveHigh16(x, y), constants)};
     }
-    // Two 16-bit constants in every 32-bit lane, a in the low half and b in the high half: for the
-    // multiply-add of lanes of x and y interleaved, a * x + b * y.
-    static V Pair(std::int32_t a, std::int32_t b)
-    {
-        return Lanes::Set32(
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(b) << 16 | (static_cast<std::uint32_t>(a) & 0xFFFF)));
-    }
+    // The constants a and b in every 32-bit lane, for MultiplyAdd: a * x + b * y.
+    static V Pair(std::int32_t a, std::int32_t b) { return Lanes::Set32(ConstantPair(a, b)); }
     template <int Bits>
     static V Descaled(Wide x)
     {

@@ -5,9 +5,9 @@ Each row makes a copy of the good file that lacks one property and runs the chec
 change one thing in its header, as a linker without the flag would have written it, and put the
 header's checksum right again (but for the checksum's own row); the link-map rows put the file
 beside a link map that names a member of the run time that the program keeps out."""
-import importlib.util
 import os
 import re
+import runpy
 import subprocess
 import sys
 
@@ -18,10 +18,7 @@ CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools/ch
 
 def budgets():
     """The check's own budgets, so that the rows below follow them."""
-    spec = importlib.util.spec_from_file_location("check_product", CHECK)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.BUDGETS
+    return runpy.run_path(CHECK)["BUDGETS"]
 
 
 def just_over(size):
