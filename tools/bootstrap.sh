@@ -2,7 +2,7 @@
 # Installs what building, running and testing the launcher need on Debian; quick when all is there.
 set -euo pipefail
 
-packages=(g++ mmdebstrap uidmap tigervnc-standalone-server g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make wine wine32:i386 wine64 fonts-wine xvfb googletest
+packages=(g++ mmdebstrap uidmap bubblewrap tigervnc-standalone-server g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make wine wine32:i386 wine64 fonts-wine xvfb googletest
           imagemagick libjpeg-turbo-progs x11-utils x11-xserver-utils libx11-dev libjpeg-dev python3-pefile osslsigncode openssl
           libengine-pkcs11-openssl softhsm2 strace clang-format shellcheck)
 

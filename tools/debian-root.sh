@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes, once, a root folder of a Debian release that holds the named packages, and prints it:
 #   debian-root.sh NAME RELEASE PACKAGE...     (a package ending in :i386 adds that architecture)
-# It lives in the roots' cache folder outside the clone (roots.sh: korvane_cache) as NAME-KEY,
+# It lives in the roots' cache folder outside the clone (namespaces.sh: korvane_cache) as NAME-KEY,
 # KEY being made from its release, architectures and packages, which later runs reuse. mmdebstrap
 # makes it whole in one go, in a namespace of its own, so root and an ordinary user alike can make
 # it, from apt's default source; nothing is installed into it afterwards. A root is made under
@@ -13,7 +13,7 @@ name=$1 release=$2
 shift 2
 packages=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/roots.sh"
+. "$here/namespaces.sh"
 cache=$(korvane_cache)
 if korvane_namespaces_refused; then
     echo "debian-root: $name cannot be made without namespaces" >&2

@@ -13,7 +13,6 @@ trap 'echo "run-tests: interrupted" >&2; exit 130' INT
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/bootstrap.sh"
 . "$here/presets.sh"
-. "$here/roots.sh"
 . "$here/wine-env.sh"
 preset=tests-$(korvane_processor)
 korvane_build_tested
@@ -50,8 +49,10 @@ for wine in ${KORVANE_WINES:-8 10}; do
         selection=(-L wine)
     fi
     # A simple command of the pipeline is a child of this shell itself: it ends with this shell,
-    # even when this is killed, and every process of its run with it (roots.sh: korvane_namespace).
+    # even when this is killed, and every process of its run with it (namespaces.sh: korvane_run).
     runner=(setpriv --pdeathsig KILL "$here/with-wine.sh" "$wine")
+    # Without namespaces the machine's Wine runs as it is, which has been said above.
+    [ "$refused" = no ] || [ "$wine" != "$machine_wine" ] || runner=()
     log=$korvane_built/ctest-wine$wine.log
     echo "Under $("${runner[@]}" "$here/wine-run.sh" "$korvane_built" --version)" | tee "$log"
     "${runner[@]}" ctest --preset "$preset" "${selection[@]}" "${exclusion[@]}" "$@" 2>&1 | tee -a "$log" || status=1

@@ -15,33 +15,39 @@
 #   korvane_wine_major  the major version of the Wine in use (8 is Debian 12's, 10 Debian 13's)
 # Wine's debug channels are off; KORVANE_DEBUG sets them (WINEDEBUG's form: warn+seh shows what the
 # programs write with OutputDebugString).
-# The Wine in use is the machine's, or the one in the folder KORVANE_WINE_ROOT (with-wine.sh
-# sets it), whose world lives in a folder of its own, KORVANE_WINE_NAME.
+# The Wine in use is the machine's, or the one in the Debian root KORVANE_WINE_ROOT (with-wine.sh
+# sets it), which each of its programs enters. A world lives in a folder named by its Wine's major
+# version.
+. "$(dirname "${BASH_SOURCE[0]}")/namespaces.sh"
 korvane_wine_root=${KORVANE_WINE_ROOT:-}
 korvane_wine_fonts=$korvane_wine_root/usr/share/wine/fonts
+# bubblewrap's options that change what the Wine in use sees (the display tests hide a font by one).
+korvane_wine_view=()
 
-# The command that enters the Wine root (nothing for the machine's Wine), as one process whose id
-# is the program's own, so that a server started in the background can be ended by it; a program
-# started through it alone starts in the root's /:
-#   "${korvane_root_entry[@]}" PROGRAM
-korvane_root_entry=()
-[ -z "$korvane_wine_root" ] || korvane_root_entry=(/usr/sbin/chroot "$korvane_wine_root")
-korvane_run_in_folder() { # runs a program of the Wine in use, in the current folder
+# korvane_wine_command PROGRAM [ARGS]: sets korvane_command to the command that runs a program of
+# the Wine in use in the current folder, as one process that ends the program when it ends.
+korvane_wine_command() {
     if [ -n "$korvane_wine_root" ]; then
-        "${korvane_root_entry[@]}" /usr/bin/env -C "$PWD" "$@"
+        korvane_root_view "$korvane_wine_root" --bind /tmp /tmp
+    elif [ ${#korvane_wine_view[@]} -gt 0 ]; then
+        korvane_view=(--dev-bind / /)
     else
-        "$@"
+        korvane_command=("$@")
+        return
     fi
+    # Not a PID namespace of its own: the Wine server signals its programs' threads by their ids.
+    korvane_command=(bwrap "${korvane_view[@]}" "${korvane_wine_view[@]}" --die-with-parent --chdir "$PWD" -- "$@")
 }
+korvane_run_in_folder() { korvane_wine_command "$@" && "${korvane_command[@]}"; }
 korvane_loader=/usr/lib/wine/wine
 korvane_wine() { korvane_run_in_folder "$korvane_loader" "$@"; }
 korvane_wineserver() { korvane_run_in_folder /usr/lib/wine/wineserver "$@"; }
-korvane_wine_major() { korvane_run_in_folder /usr/lib/wine/wine64 --version | sed -n 's/^wine-\([0-9]*\).*/\1/p'; }
+korvane_wine_major() { dpkg-query --admindir="$korvane_wine_root/var/lib/dpkg" -W -f '${Version}' wine | cut -d. -f1; }
 
 korvane_enter_wine_world() {
     local folder
     folder=$(cd "$1" && pwd) # Wine takes no relative prefix
-    korvane_world=$folder/${KORVANE_WINE_NAME:-wine}${2:+-$2}
+    korvane_world=$folder/wine$(korvane_wine_major)${2:+-$2}
     # The folder's programs are 32-bit (the shipped launcher's processor) or x86_64 (its twin's).
     if [ "$(sed -n 's/^KORVANE_ARCH:[A-Z]*=//p' "$folder/CMakeCache.txt")" = x86_64 ]; then
         korvane_loader=/usr/lib/wine/wine64
@@ -77,8 +83,9 @@ korvane_start_wine_world() {
 korvane_start_vnc_server() {
     local socket=$korvane_world/vnc.socket log=$korvane_world/x-server.log
     rm -f "$socket"
-    korvane_start_x_server "$log" "${korvane_root_entry[@]}" Xtigervnc -geometry 1920x1080 -depth 24 \
-        -SecurityTypes None -rfbport -1 -rfbunixpath "$socket" -nolisten tcp -noreset || return 1
+    korvane_wine_command Xtigervnc -geometry 1920x1080 -depth 24 \
+        -SecurityTypes None -rfbport -1 -rfbunixpath "$socket" -nolisten tcp -noreset
+    korvane_start_x_server "$log" "${korvane_command[@]}" || return 1
     export DISPLAY=":$korvane_x_display"
     # Slower than the display's own socket where its files are not yet in memory.
     for _ in $(seq 300); do [ -S "$socket" ] && return 0; sleep 0.1; done
@@ -106,10 +113,9 @@ korvane_end_wine_world() {
     korvane_wineserver -k 2>/dev/null || true
     local pid
     pid=$(cat "$korvane_world/x-server" 2>/dev/null) || pid=""
-    # Only the X server that the world started, and only while that id is still an X server.
-    local server
-    server=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n 1) || server=""
-    if [ -n "$pid" ] && { [ "$server" = Xvfb ] || [ "$server" = Xtigervnc ]; }; then
+    # Only the X server that the world started, and only while that id is still one (or the
+    # bubblewrap that runs it in the Wine's root).
+    if [ -n "$pid" ] && tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qxE 'Xvfb|Xtigervnc'; then
         kill "$pid" 2>/dev/null || true
         for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     fi

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Starts or ends the Wine world of a tests' build folder, or its display tests' world (display),
-# for the CTest run that uses it:
-#   wine-world.sh start|end FOLDER [display]
+# Starts or ends the Wine world of a tests' build folder for the CTest run that uses it:
+#   wine-world.sh start|end FOLDER
 # The test programs find the world's display and prefix through wine-run.sh. The world's Wine
 # server runs from start to end: a server ends 3 s after its last program, and a program that
 # connects as it ends is cut off ("wine client error:0: recvmsg: Connection reset by peer", which
@@ -10,9 +9,9 @@ set -euo pipefail
 . "$(dirname "$0")/wine-env.sh"
 case $1 in
     start)
-        korvane_start_wine_world "$2" "${3:-}"
+        korvane_start_wine_world "$2"
         # Its log beside the world, not the test's output: CTest would wait for the server to close it.
         korvane_wineserver --persistent </dev/null >"$korvane_world/wine-server.log" 2>&1 ;;
-    end) korvane_end_wine_world "$2" "${3:-}" ;;
+    end) korvane_end_wine_world "$2" ;;
     *) echo "wine-world: start or end, not \"$1\"" >&2; exit 2 ;;
 esac

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the window-on-screen tests once for each monitor layout, once for each "System" font
 # and screen density, and once for each of these on small screens with a panel, in the display
-# tests' Wine world (tools/wine-world.sh start FOLDER display starts it, on TigerVNC's X server,
-# with a prefix of its own), so that nothing the other tests use is touched:
+# tests' Wine world, which it starts and ends (on TigerVNC's X server, with a prefix of its own),
+# so that nothing the other tests use is touched:
 #   run-display-tests.sh FOLDER TOOLS DISPLAY_TESTS LAUNCHER GAME [SCREENSHOT_FOLDER]
 # FOLDER is the tests' build folder; TOOLS is the host's folder of the X tools set-desktop-layout
 # and set-work-area.
@@ -12,11 +12,17 @@ set -euo pipefail
 folder=$1 tools=$2 tests=$3 launcher=$4 game=$5 shots=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/wine-env.sh"
-korvane_enter_wine_world "$folder" display
-if [ -z "${DISPLAY:-}" ]; then
-    echo "run-display-tests: the display tests' world is not running: tools/wine-world.sh start $folder display" >&2
+# Wine 10 also finds the bitmap font in its own fonts folder, Wine 8 only in the prefix's: its
+# programs are shown an empty file there while the TrueType substitute is tested. Showing the
+# machine's Wine a file of its own takes a mount namespace, which only root may make by itself.
+own_font=no
+[ "$(korvane_wine_major)" -lt 10 ] || own_font=yes
+if [ "$own_font" = yes ] && [ -z "$korvane_wine_root" ] && [ "$(id -u)" -ne 0 ]; then
+    echo "run-display-tests: under the machine's Wine 10, run them through tools/with-wine.sh 10" >&2
     exit 1
 fi
+trap 'korvane_end_wine_world "$folder" display' EXIT
+korvane_start_wine_world "$folder" display
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 vnc_socket=$korvane_world/vnc.socket
 
@@ -60,22 +66,11 @@ monitors() {
     xrandr --output "$output" --primary
 }
 
-# Wine 10 also finds the bitmap font in its own fonts folder, Wine 8 only in the prefix's. An
-# empty file is mounted over it for a while; the mount ends with this run's mount namespace at the
-# latest (with-wine.sh's, or this script's own where the run has none).
 wine_font=$korvane_wine_fonts/vgasys.fon
-own_font=no
-[ "$(korvane_wine_major)" -lt 10 ] || own_font=yes
-if [ "$own_font" = yes ] && [ -z "${KORVANE_OWN_MOUNTS:-}" ]; then
-    KORVANE_OWN_MOUNTS=yes exec unshare -m --propagation private "$0" "$@"
-fi
 hide_wine_font() {
-    [ "$own_font" = yes ] && ! mountpoint -q "$wine_font" && mount --bind /dev/null "$wine_font"
-    return 0
+    [ "$own_font" = no ] || korvane_wine_view=(--ro-bind /dev/null /usr/share/wine/fonts/vgasys.fon)
 }
-show_wine_font() {
-    if [ "$own_font" = yes ] && mountpoint -q "$wine_font"; then umount "$wine_font"; fi
-}
+show_wine_font() { korvane_wine_view=(); }
 
 density() { # DPI, with the "System" bitmap font when $2 is bitmap, else its TrueType substitute
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
@@ -199,6 +194,15 @@ for font in bitmap truetype; do
         run "System $font at $dpi DPI" LayoutFollowsTheTextHeight
     done
 done
+# The substitute measures the label's text otherwise than the bitmap font does: were they alike,
+# the TrueType rows would have tested the bitmap font again.
+label_text() { printf '%s\n' "${results[@]}" | grep -F "  System $1 at 96 DPI:" | grep -o '(text [0-9x]*)'; }
+if [ "$(label_text bitmap)" != "$(label_text truetype)" ]; then
+    results+=("pass  the TrueType \"System\" in use: the label's $(label_text truetype), the bitmap font's $(label_text bitmap)")
+else
+    results+=("FAIL  the TrueType \"System\" in use: the label's $(label_text truetype) as the bitmap font's")
+    failures=$((failures + 1))
+fi
 screenshot launcher-144dpi-truetype
 
 # Small screens with a 30-pixel panel at the bottom.
