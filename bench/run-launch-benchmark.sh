@@ -2,13 +2,13 @@
 # Times launches from the click on "Launch" to the game's start under Wine, this launcher side by
 # side with the launcher of another commit, built in a work tree of its own:
 #   bench/run-launch-benchmark.sh [RUNS] [COMMIT]
-# COMMIT defaults to a583b48, the last launcher that put its copies in place without flushing them.
+# COMMIT defaults to the last release's (bench/last-release).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tools/wine-session.sh"
 korvane_wine_session LaunchBenchmark TimedGame
 folder=$korvane_session launcher=$korvane_launcher
-korvane_launcher_of "${2:-a583b48}"
+korvane_launcher_of "${2:-}"
 
 run=$folder/launch-bench-run
 rm -rf "$run"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Measures this launcher's start-up time and peak memory side by side with the launcher of another
 # commit, built in a work tree of its own, under Wine: bench/run-startup-against.sh [RUNS] [COMMIT]
-# COMMIT defaults to c8a74bf, the last launcher before its form's objects answered their own messages.
+# COMMIT defaults to the last release's (bench/last-release).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tools/wine-session.sh"
 korvane_wine_session StartupBenchmark
 folder=$korvane_session launcher=$korvane_launcher
-korvane_launcher_of "${2:-c8a74bf}"
+korvane_launcher_of "${2:-}"
 
 run=$folder/startup-against-run
 rm -rf "$run"

@@ -4,8 +4,9 @@
 #   korvane_wine_session TARGET ...  builds these targets of the tests' preset as well; then
 #                                    korvane_session is that build's folder and korvane_launcher
 #                                    the launcher that its tests start
-#   korvane_launcher_of COMMIT       builds COMMIT's launcher (the preset of this machine's
-#                                    launcher) in a work tree of its own, removed when the script
+#   korvane_launcher_of [COMMIT]     builds COMMIT's launcher (the preset of this machine's
+#                                    launcher; the last release's, bench/last-release, without
+#                                    one) in a work tree of its own, removed when the script
 #                                    exits; korvane_other_launcher is then that file
 korvane_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$korvane_tools/presets.sh"
@@ -28,7 +29,7 @@ korvane_launcher_of() {
     korvane_tree=$(mktemp -d)
     trap 'git -C "$korvane_checkout" worktree remove --force "$korvane_tree" 2>/dev/null || rm -rf "$korvane_tree"
           korvane_end_wine_world "$korvane_session"' EXIT
-    git -C "$korvane_checkout" worktree add --detach "$korvane_tree" "$1" >/dev/null
+    git -C "$korvane_checkout" worktree add --detach "$korvane_tree" "${1:-$(cat "$korvane_checkout/bench/last-release")}" >/dev/null
     (cd "$korvane_tree" && cmake --preset "$product" >/dev/null && cmake --build --preset "$product" >/dev/null)
     # shellcheck disable=SC2034 # the scripts that source this file read it
     korvane_other_launcher=$korvane_tree/build/$product/KorvaneLauncher.exe
