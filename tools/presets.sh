@@ -6,6 +6,7 @@
 #                                     its twin and the host's build (their folders are in
 #                                     CMakePresets.json), before the tests' preset is configured
 #   korvane_cached NAME               a setting of the build that korvane_build made last
+#   korvane_ctest_summary LOG         CTest's summary line in its log, or that the run did not end
 korvane_checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Wine runs 32-bit programs through a 32-bit Linux loader. Where the kernel cannot start such
@@ -36,4 +37,8 @@ korvane_build_tested() {
 
 korvane_cached() {
     sed -n "s/^$1:[A-Z]*=//p" "$korvane_built/CMakeCache.txt"
+}
+
+korvane_ctest_summary() {
+    grep -E '^[0-9]+% tests passed|No tests were found' "$1" || echo 'no summary: the run did not end'
 }

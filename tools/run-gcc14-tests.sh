@@ -34,5 +34,5 @@ log=$built/ctest-wine10.log
 status=0
 "$here/with-wine.sh" 10 ctest --test-dir "$built/tests-$arch" --output-on-failure -j2 -L '^(wine|product)$' "$@" 2>&1 | tee "$log" || status=1
 echo
-echo "GCC 14 under Wine 10: $(grep -E '^[0-9]+% tests passed|No tests were found' "$log" || echo 'no summary: the run did not end')"
+echo "GCC 14 under Wine 10: $(korvane_ctest_summary "$log")"
 exit $status

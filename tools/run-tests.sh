@@ -56,7 +56,7 @@ for wine in ${KORVANE_WINES:-8 10}; do
     log=$korvane_built/ctest-wine$wine.log
     echo "Under $("${runner[@]}" "$here/wine-run.sh" "$korvane_built" --version)" | tee "$log"
     "${runner[@]}" ctest --preset "$preset" "${selection[@]}" "${exclusion[@]}" "$@" 2>&1 | tee -a "$log" || status=1
-    summaries+=("Wine $wine: $(grep -E '^[0-9]+% tests passed|No tests were found' "$log" || echo 'no summary: the run did not end')")
+    summaries+=("Wine $wine: $(korvane_ctest_summary "$log")")
 done
 echo
 printf '%s\n' "${summaries[@]}"
