@@ -144,10 +144,10 @@ layout() { # OUTPUT: the monitors' part of the screen at a quarter size, each mo
 screenshot() { # NAME [layout]: the launcher of a fresh installation, shown while it is saved
     [ -n "$shots" ] || return 0
     restart
-    local folder
-    folder=$(mktemp -d)
-    cp "$launcher" "$folder/"
-    (cd "$folder" && wine "$(basename "$launcher")" >/dev/null 2>&1 &)
+    local installation
+    installation=$(mktemp -d)
+    cp "$launcher" "$installation/"
+    (cd "$installation" && wine "$(basename "$launcher")" >/dev/null 2>&1 &)
     for _ in $(seq 100); do
         xwininfo -root -tree | grep -qF '"Korvane : Launcher"' && break
         sleep 0.1
@@ -160,7 +160,7 @@ screenshot() { # NAME [layout]: the launcher of a fresh installation, shown whil
         "$here/../../tools/screenshot.sh" "$shots/$1.png" >/dev/null
     fi
     restart
-    rm -rf "$folder"
+    rm -rf "$installation"
 }
 
 density 96 bitmap
