@@ -76,16 +76,18 @@ korvane_root_view() {
 }
 
 korvane_run() {
-    # A /tmp of its own, with what the run needs of the machine's: a clone there, its folder.
+    # A /tmp of its own, with what the run needs of the machine's: a clone there, its folder, roots.
     local tmp=(--tmpfs /tmp) folder
-    for folder in "$korvane_project" "$PWD"; do
+    for folder in "$korvane_project" "$PWD" "$(korvane_cache)"; do
         [[ $folder != /tmp/* ]] || tmp+=(--bind "$folder" "$folder")
     done
-    local view=(--dev-bind / / "${tmp[@]}")
+    local view
     if [ "$1" = --root ]; then
         korvane_root_view "$2" "${tmp[@]}"
         view=("${korvane_view[@]}")
         shift 2
+    else
+        view=(--dev-bind / / "${tmp[@]}")
     fi
     local options=()
     while [ "$1" != -- ]; do options+=("$1"); shift; done

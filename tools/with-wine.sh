@@ -29,7 +29,7 @@ if [ "$(korvane_wine_major)" != "$version" ]; then
     packages=(wine wine64 fonts-wine tigervnc-standalone-server)
     # 32-bit programs need Wine's 32-bit half, which only runs where the kernel starts 32-bit programs.
     [ "$arch" = i686 ] && packages+=(wine32:i386)
-    wine=(--unsetenv DISPLAY --setenv KORVANE_WINE_ROOT "$("$here/debian-root.sh" "$release-wine$version-$arch" "$release" "${packages[@]}")")
+    wine+=(--setenv KORVANE_WINE_ROOT "$("$here/debian-root.sh" "$release-wine$version-$arch" "$release" "${packages[@]}")")
 elif korvane_namespaces_refused; then
     echo "with-wine: the machine's Wine $version runs without namespaces of its own" >&2
     exec "$@"

@@ -68,7 +68,7 @@ monitors() {
 
 wine_font=$korvane_wine_fonts/vgasys.fon
 hide_wine_font() {
-    [ "$own_font" = no ] || korvane_wine_view=(--ro-bind /dev/null /usr/share/wine/fonts/vgasys.fon)
+    [ "$own_font" = no ] || korvane_wine_view=(--ro-bind /dev/null "${wine_font#"$korvane_wine_root"}")
 }
 show_wine_font() { korvane_wine_view=(); }
 
