@@ -10,6 +10,7 @@
 # the diagonal layout, at 192 DPI on an 800x600 screen with a panel, and in high contrast.
 set -euo pipefail
 folder=$1 tools=$2 tests=$3 launcher=$4 game=$5 shots=${6:-}
+[ -z "$shots" ] || mkdir -p "$shots"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/wine-env.sh"
 # Wine 10 also finds the bitmap font in its own fonts folder, Wine 8 only in the prefix's: its
